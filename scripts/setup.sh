@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what building Ulvane needs on Debian 12 (and, with --test, what its
+# tests need too). Packages already installed are not asked for again.
+set -euo pipefail
+
+packages=(build-essential cmake qt6-base-dev qt6-tools-dev qt6-tools-dev-tools
+          qt6-l10n-tools qt6-translations-l10n libgl-dev oxygen-icon-theme)
+if [ "${1:-}" = "--test" ]; then
+    packages+=(xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,49 @@
+#include "ulvstartup.h"
+
+#include "ulv.h"
+#include "ulvcontroler.h"
+#include "ulvpaths.h"
+#include "ulvsettings.h"
+#include "ulvsingleapplication.h"
+
+#include <QLocale>
+#include <QTranslator>
+#include <memory>
+
+int ulvStart(int &argc, char **argv)
+{
+    auto app = std::make_unique<ULVSingleApplication>(argc, argv, true);
+    // The toolkit decodes the command line with the platform's own encoding.
+    const QStringList files = app->arguments().mid(1);
+
+    if (app->isRunning()) {
+        app->forwardArguments(files, 5000);
+        return 0;
+    }
+
+    const QString langDir = appDir() + ULV::LANG_DIR;
+    const QString systemLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+    auto qtTranslator = std::make_unique<QTranslator>();
+    (void)qtTranslator->load(QStringLiteral("qt_") + systemLanguage, langDir + QStringLiteral("/qm/qt"));
+    app->installTranslator(qtTranslator.get());
+
+    auto ulvTranslator = std::make_unique<QTranslator>();
+    (void)ulvTranslator->load(langDir + QStringLiteral("/qm/ulv/") + interfaceLanguage(QStringLiteral("fr"))
+                              + QStringLiteral(".qm"));
+    app->installTranslator(ulvTranslator.get());
+
+    auto window = std::make_unique<ULVControler>();
+    window->show();
+    for (const QString &file : files)
+        window->loadFile(file);
+
+    app->setActivationWindow(window.get(), true);
+    QObject::connect(app.get(), &ULVSingleApplication::messageReceived, window.get(), &ULVControler::loadFile);
+
+    const int result = app->exec();
+    window.reset();
+    ulvTranslator.reset();
+    qtTranslator.reset();
+    app.reset();
+    return result;
+}

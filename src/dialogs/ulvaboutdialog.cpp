@@ -1,0 +1,6 @@
+#include "ulvaboutdialog.h"
+
+ULVAboutDialog::ULVAboutDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}

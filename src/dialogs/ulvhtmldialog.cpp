@@ -1,0 +1,6 @@
+#include "ulvhtmldialog.h"
+
+ULVHTMLDialog::ULVHTMLDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}

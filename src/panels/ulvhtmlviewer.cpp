@@ -1,0 +1,6 @@
+#include "ulvhtmlviewer.h"
+
+ULVHTMLViewer::ULVHTMLViewer()
+{
+    setReadOnly(true);
+}

@@ -1,0 +1,6 @@
+#include "ulvmapsexplorer.h"
+
+ULVMapsExplorer::ULVMapsExplorer()
+{
+    resize(150, height());
+}

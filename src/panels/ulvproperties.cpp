@@ -1,0 +1,6 @@
+#include "ulvproperties.h"
+
+ULVProperties::ULVProperties(int kind)
+    : m_kind(kind)
+{
+}
