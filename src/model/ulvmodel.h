@@ -1,17 +1,184 @@
 #ifndef ULVMODEL_H
 #define ULVMODEL_H
 
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QMap>
 #include <QObject>
+#include <QString>
+#include <QVector>
 
-// One open map document. (Frame only: the document core fills it in.)
+#include <memory>
+#include <vector>
+
+#include "ulvhistory.h"
+
+class QImage;
+class ULVItem;
+class ULVSceneItem;
+
+namespace ULV {
+
+// Which view or command made the last recorded change. The main window's view
+// refresh skips the view that made it.
+enum ChangeOrigin : int {
+    FromMapsExplorer = 0,
+    FromImageProperties = 1,
+    FromItemProperties = 2,
+    FromScene = 3,
+    FromCodeViewer = 4,
+    FromCommand = 5
+};
+
+// What the last recorded change was (4 to 7 are not used).
+enum ChangeDetail : int {
+    GeneralChange = 0,
+    AliasingChange = 1,
+    ZoomChange = 2,
+    ColorChange = 3,
+    SmoothingChange = 8,
+    ToolChange = 9,
+    UndoChange = 10,
+    RedoChange = 11
+};
+
+} // namespace ULV
+
+// The shape kind for a shape attribute value, letter case ignored: "circle" 2,
+// "poly" and "freeHand" 3, anything else 1 (rectangle).
+int shapeTypeFromName(const QString &shape);
+
+// Line fix-up for hand-written HTML: an <area or <img line ending in `">` gets
+// `"/>` instead, so the XML reader accepts it. Every line of the result ends
+// with a line feed.
+QString selfCloseTags(const QString &code);
+
+// One open map document: its image and <img> attributes, its ordered areas, the
+// selected area, the view settings that belong to it, its .map file name with a
+// saved flag, and its snapshot history. Setters emit nothing: callers change
+// what they need, then call recordChange once.
+//
+// Ownership. The document owns its image: one QImage object that is created at
+// the first load and then reloaded in place, so a pointer taken by a view stays
+// valid for the document's life. It owns the areas in its list and deletes them
+// in its destructor. Areas that removeItem and readCode (so also undo and redo)
+// drop are kept alive until the views have refreshed once after the drop: they
+// are deleted at the end of the next outermost recordChange (after changed() has
+// been handled), at the start of the next readCode, or with the document. A view
+// must therefore not keep pointers to dropped areas or their scene items across
+// such a call. addItem of a dropped area takes it back.
 class ULVModel : public QObject
 {
     Q_OBJECT
 public:
-    ULVModel() = default;
+    ULVModel();
+    ~ULVModel() override;
+
+    // The image, null until a src or a file name was set; a file that cannot be
+    // read gives a null QImage.
+    QImage *image() const { return m_image.get(); }
+    QString imagePath() const;
+    void loadImage();
+
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &path);
+
+    QMap<QString, QString> imageAttributes() const { return m_imageAttributes; }
+    QString imageAttribute(const QString &name) const { return m_imageAttributes.value(name); }
+    void setImageAttribute(const QString &name, const QString &value);
+    void clearImageAttributes() { m_imageAttributes.clear(); }
+
+    QVector<ULVItem *> items() const { return m_items; }
+    // The document takes ownership of the area.
+    void addItem(ULVItem *item);
+    // Unlinks the area (kept alive for a while, see the class comment).
+    void removeItem(ULVItem *item);
+    ULVItem *itemForSceneItem(ULVSceneItem *sceneItem) const;
+
+    ULVItem *currentItem() const { return m_currentItem; }
+    void setCurrentItem(ULVItem *item) { m_currentItem = item; }
+    void setCurrentSceneItem(ULVSceneItem *sceneItem) { m_currentItem = itemForSceneItem(sceneItem); }
+
+    int changeOrigin() const { return m_changeOrigin; }
+    void setChangeOrigin(int origin) { m_changeOrigin = origin; }
+    int changeDetail() const { return m_changeDetail; }
+    void setChangeDetail(int detail) { m_changeDetail = detail; }
+
+    double zoom() const { return m_zoom; }
+    void setZoom(double percent) { m_zoom = percent; }
+    bool antialiasing() const { return m_antialiasing; }
+    void setAntialiasing(bool on) { m_antialiasing = on; }
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color) { m_color = color; }
+
+    bool isSaved() const { return m_saved; }
+    // setSaved(true) also remembers the map code as the one the file holds, so
+    // that undo and redo can tell whether the document equals its file again.
+    void setSaved(bool saved);
+
+    int smoothing() const { return m_smoothing; }
+    void setSmoothing(int level) { m_smoothing = level; }
+    int tool() const { return m_tool; }
+    void setTool(int tool) { m_tool = tool; }
+    bool isClosed() const { return m_closed; }
+    void setClosed() { m_closed = true; }
+
+    // The map code: one <img> element and one <map> element of <area> elements,
+    // each area's colour added as a color attribute when withColors is true.
+    QString code(bool withColors) const;
+    // Reads map code into the document. False, with the parser's message, line
+    // and column (each out-parameter may be null), leaves the document untouched.
+    bool readCode(const QString &code, QString *errorMessage = nullptr,
+                  int *errorLine = nullptr, int *errorColumn = nullptr);
+
+    // Notes the change, clears the saved flag, stores a snapshot of code(true)
+    // unless it equals the current one, and emits changed().
+    void recordChange(int origin, int detail);
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    const ULVHistory &history() const { return m_history; }
 
 Q_SIGNALS:
     void changed();
+
+private:
+    void stepHistory(bool forward);
+    void dropItem(ULVItem *item);
+    void freeDropped();
+
+    struct ImageKey {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+    };
+
+    std::unique_ptr<QImage> m_image;
+    QMap<QString, QString> m_imageAttributes;
+    QVector<ULVItem *> m_items; // owned
+    ULVItem *m_currentItem = nullptr;
+    int m_changeOrigin = 0;
+    int m_changeDetail = 0;
+    double m_zoom = 100.0;
+    bool m_antialiasing = true;
+    QColor m_color = QColor(Qt::black);
+    QString m_fileName;
+    bool m_saved = false;
+    int m_smoothing = 3;
+    int m_tool = 0;
+    bool m_closed = false;
+    ULVHistory m_history{30};
+
+    // Areas unlinked by removeItem or readCode, freed once the views let go.
+    std::vector<std::unique_ptr<ULVItem>> m_dropped;
+    int m_recordDepth = 0;
+    // The file the image was decoded from, to reuse it when unchanged.
+    ImageKey m_imageKey;
+    // Packed map code at the last read from or write to the file; empty when
+    // the document has never equalled a file.
+    QByteArray m_savedCode;
 };
 
 #endif // ULVMODEL_H

@@ -1,0 +1,129 @@
+#ifndef ULVSCENEITEM_H
+#define ULVSCENEITEM_H
+
+#include <QGraphicsPolygonItem>
+#include <QObject>
+#include <QPixmap>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+#include "ulvresizerpos.h"
+
+class ULVSceneItemResizer;
+class ULVSceneItemPolygonPoint;
+
+namespace ULV {
+
+// Shape kinds of an area. The rectangle and circle tools use the same numbers,
+// and any other value behaves as a polygon.
+enum ShapeType : int {
+    RectShape = 1,
+    CircleShape = 2,
+    PolyShape = 3
+};
+
+} // namespace ULV
+
+// The text of the shape attribute for a shape kind: "circle" for 2, "poly" for 3
+// and 4 (the freehand tool draws polygons), "rect" for everything else.
+QString shapeName(int shapeType);
+
+// Rounds half away from zero (2.5 gives 3, -2.5 gives -3), saturating at the
+// ends of the int range.
+int roundHalfAway(double value);
+// Truncates toward zero, saturating at the ends of the int range.
+int truncToInt(double value);
+
+// The canvas item of one area. It holds the geometry (a box of signed integer
+// size for rectangles and circles, a vertex list for polygons), converts it to
+// and from the text of the coords attribute, draws the area and carries the
+// handles with which the user reshapes it.
+//
+// Handles are child items. They are created the first time the item shows its
+// handles (setHandlesVisible(true), which setCurrent(true) calls) and live as
+// long as the item; a document of thousands of areas therefore does not pay for
+// handles that nobody sees. Until then, resizers() and vertexHandles() are empty.
+class ULVSceneItem : public QObject, public QGraphicsPolygonItem
+{
+    Q_OBJECT
+public:
+    enum { Type = UserType + 1 };
+
+    explicit ULVSceneItem(int shapeType, QGraphicsItem *parent = nullptr,
+                          QGraphicsScene *scene = nullptr);
+    ~ULVSceneItem() override;
+
+    int type() const override { return Type; }
+    int shapeType() const { return m_shapeType; }
+
+    // The coords text of the present geometry, in scene coordinates.
+    QString coords() const;
+    // Places the item from a coords text; false (item unchanged) when the text
+    // does not fit the shape or holds values that are not finite or whose
+    // truncation does not fit an int.
+    bool setCoords(const QString &coords);
+
+    // Replaces the polygon's vertices (item coordinates) and its vertex handles.
+    void setPoints(const QVector<QPointF> &points);
+    QVector<QPointF> points() const { return m_points; }
+
+    // Signed box size of a rectangle or circle (0 for polygons).
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    void setCurrent(bool current);
+    bool isCurrent() const { return m_current; }
+    void setHandlesVisible(bool visible);
+    bool handlesVisible() const { return m_handlesVisible; }
+
+    // The handles created so far (see the class comment), in creation order.
+    QVector<ULVSceneItemResizer *> resizers() const { return m_resizers; }
+    QVector<ULVSceneItemPolygonPoint *> vertexHandles() const { return m_vertexHandles; }
+
+    // pen() and setPen() are those of QAbstractGraphicsShapeItem: setPen repaints.
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+               QWidget *widget = nullptr) override;
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+
+public Q_SLOTS:
+    void resize(int width, int height);
+    void resizeBy(int widthStep, int heightStep);
+
+Q_SIGNALS:
+    // A handle drag ended.
+    void resized();
+
+private Q_SLOTS:
+    void resize(int dx, int dy, ULV::ResizerPos pos);
+    void initResize();
+    void emitResized();
+    void updatePoint(int x, int y, int index);
+
+private:
+    void setGeometry(const QPolygonF &polygon);
+    void createHandles();
+    void createResizers();
+    void createVertexHandles();
+    void destroyVertexHandles();
+    bool isBoxShape() const;
+
+    bool m_current = false;
+    bool m_handlesVisible = false;
+    bool m_handlesCreated = false;
+    int m_width = 0;
+    int m_height = 0;
+    int m_pressWidth = 0;
+    int m_pressHeight = 0;
+    int m_shapeType;
+    QPolygonF m_points;
+    QRectF m_bounds;
+    // Children of this item: QGraphicsItem deletes them with it.
+    QVector<ULVSceneItemResizer *> m_resizers;
+    QVector<ULVSceneItemPolygonPoint *> m_vertexHandles;
+    double m_viewScale = 1.0;
+};
+
+#endif // ULVSCENEITEM_H

@@ -1,0 +1,65 @@
+#include "ulvsceneitempolygonpoint.h"
+
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+
+#include "ulvsceneitem.h"
+
+ULVSceneItemPolygonPoint::ULVSceneItemPolygonPoint(const QPixmap &pixmap, QGraphicsItem *parent,
+                                                   int index)
+    : QObject(nullptr)
+    , QGraphicsPixmapItem(pixmap, parent)
+    , m_index(index)
+{
+    setFlag(QGraphicsItem::ItemIsMovable);
+    setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
+}
+
+void ULVSceneItemPolygonPoint::updatePosition()
+{
+    setCursor(Qt::SizeAllCursor);
+    QGraphicsItem *owner = parentItem();
+    double s = 1.0;
+    if (owner && owner->scene()) {
+        if (!owner->scene()->views().isEmpty())
+            s = owner->scene()->views().constFirst()->transform().inverted().m11();
+        setScale(s);
+    }
+    const auto *polygonOwner = dynamic_cast<QGraphicsPolygonItem *>(owner);
+    if (polygonOwner && m_index >= 0 && m_index < polygonOwner->polygon().size()) {
+        const QPointF vertex = polygonOwner->polygon().at(m_index);
+        const int x = truncToInt(vertex.x());
+        const int y = truncToInt(vertex.y());
+        setPos(x - s * pixmap().width() * 0.5, y - s * pixmap().height() * 0.5);
+    }
+    update();
+}
+
+void ULVSceneItemPolygonPoint::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    m_dragging = true;
+    QGraphicsPixmapItem::mousePressEvent(event);
+    event->accept();
+}
+
+void ULVSceneItemPolygonPoint::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_dragging) {
+        const QPointF ownerPos = parentItem() ? parentItem()->scenePos() : QPointF();
+        const int x = truncToInt(roundHalfAway(event->scenePos().x()) - ownerPos.x());
+        const int y = truncToInt(roundHalfAway(event->scenePos().y()) - ownerPos.y());
+        Q_EMIT moved(x, y, m_index);
+    }
+    QGraphicsPixmapItem::mouseMoveEvent(event);
+    event->accept();
+}
+
+void ULVSceneItemPolygonPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    m_dragging = false;
+    Q_EMIT moved();
+    QGraphicsPixmapItem::mouseReleaseEvent(event);
+    event->accept();
+}

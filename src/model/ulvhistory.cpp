@@ -1,0 +1,57 @@
+#include "ulvhistory.h"
+
+ULVHistory::ULVHistory(int limit)
+    : m_limit(limit)
+{
+}
+
+QByteArray ULVHistory::pack(const QString &snapshot)
+{
+    return qCompress(snapshot.toUtf8(), 1);
+}
+
+QString ULVHistory::unpack(const QByteArray &packed)
+{
+    return QString::fromUtf8(qUncompress(packed));
+}
+
+bool ULVHistory::push(const QString &snapshot)
+{
+    QByteArray packed = pack(snapshot);
+    if (!m_list.isEmpty() && packed == m_list.at(m_index))
+        return false;
+    while (m_index < m_list.size() - 1)
+        m_list.removeLast();
+    if (m_limit != 0 && m_list.size() == m_limit) {
+        m_list.removeFirst();
+        --m_index;
+    }
+    m_list.append(std::move(packed));
+    ++m_index;
+    return true;
+}
+
+QString ULVHistory::current() const
+{
+    return unpack(m_list.at(m_index));
+}
+
+void ULVHistory::back()
+{
+    if (m_index > 0)
+        --m_index;
+}
+
+void ULVHistory::forward()
+{
+    if (m_index < m_list.size() - 1)
+        ++m_index;
+}
+
+qint64 ULVHistory::storedBytes() const
+{
+    qint64 total = 0;
+    for (const QByteArray &packed : m_list)
+        total += packed.size();
+    return total;
+}

@@ -1,0 +1,48 @@
+#ifndef ULVHISTORY_H
+#define ULVHISTORY_H
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+// A document's snapshots of its map code, oldest first, with the index of the
+// one that matches the document's present state (-1 while empty) and the most
+// snapshots kept (0: no limit).
+//
+// Snapshots are kept compressed (a large map's code is megabytes of UTF-16);
+// equal texts give equal stored bytes, so the duplicate check stays a plain
+// comparison of texts.
+class ULVHistory
+{
+public:
+    explicit ULVHistory(int limit = 0);
+
+    // Stores the snapshot after the current one, dropping the redo tail and, at
+    // the limit, the oldest; false (nothing changes) when it equals the current.
+    bool push(const QString &snapshot);
+    // The snapshot at the index; the history must not be empty.
+    QString current() const;
+    void back();
+    void forward();
+
+    int count() const { return int(m_list.size()); }
+    int index() const { return m_index; }
+    int limit() const { return m_limit; }
+    bool isEmpty() const { return m_list.isEmpty(); }
+    // Bytes held by the stored snapshots.
+    qint64 storedBytes() const;
+
+    // The stored form of a snapshot; equal texts give equal bytes.
+    static QByteArray pack(const QString &snapshot);
+    static QString unpack(const QByteArray &packed);
+    // The stored form of current(); the history must not be empty.
+    QByteArray currentPacked() const { return m_list.at(m_index); }
+
+private:
+
+    QVector<QByteArray> m_list;
+    int m_index = -1;
+    int m_limit;
+};
+
+#endif // ULVHISTORY_H

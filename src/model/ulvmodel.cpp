@@ -1,0 +1,185 @@
+#include "ulvmodel.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+#include <algorithm>
+
+#include "ulv.h"
+#include "ulvitem.h"
+#include "ulvsceneitem.h"
+
+ULVModel::ULVModel() = default;
+
+ULVModel::~ULVModel()
+{
+    m_currentItem = nullptr;
+    qDeleteAll(m_items);
+    m_items.clear();
+    m_dropped.clear();
+}
+
+QString ULVModel::imagePath() const
+{
+    const QString src = m_imageAttributes.value(ULV::ATTR_SRC);
+    if (QFileInfo(src).isRelative() && !m_fileName.isEmpty())
+        return QFileInfo(m_fileName).absolutePath() + u'/' + src;
+    return src;
+}
+
+void ULVModel::loadImage()
+{
+    const QString path = imagePath();
+    const QFileInfo info(path);
+    ImageKey key;
+    if (!path.isEmpty() && info.isFile()) {
+        key.path = info.absoluteFilePath();
+        key.size = info.size();
+        key.modified = info.lastModified();
+    }
+    // Undo and redo load the image again through src: an unchanged file keeps
+    // the picture already decoded (a large photo takes long to decode).
+    if (m_image && !m_image->isNull() && key.size >= 0 && key.path == m_imageKey.path
+        && key.size == m_imageKey.size && key.modified == m_imageKey.modified)
+        return;
+    if (!m_image)
+        m_image = std::make_unique<QImage>();
+    // Reloaded in place, so that a view drawing the image never holds a freed one.
+    *m_image = QImage(path);
+    m_imageKey = m_image->isNull() ? ImageKey() : key;
+}
+
+void ULVModel::setFileName(const QString &path)
+{
+    m_fileName = path;
+    loadImage();
+}
+
+void ULVModel::setImageAttribute(const QString &name, const QString &value)
+{
+    m_imageAttributes.insert(name, value);
+    if (name == ULV::ATTR_SRC)
+        loadImage();
+}
+
+void ULVModel::addItem(ULVItem *item)
+{
+    if (!item || m_items.contains(item))
+        return;
+    // An area dropped earlier and added again is the list's again.
+    const auto dropped = std::find_if(m_dropped.begin(), m_dropped.end(),
+                                      [item](const std::unique_ptr<ULVItem> &p) { return p.get() == item; });
+    if (dropped != m_dropped.end()) {
+        (void)dropped->release();
+        m_dropped.erase(dropped);
+    }
+    m_items.append(item);
+}
+
+void ULVModel::removeItem(ULVItem *item)
+{
+    const qsizetype index = m_items.indexOf(item);
+    if (index < 0)
+        return;
+    m_items.remove(index);
+    if (m_currentItem == item)
+        m_currentItem = nullptr;
+    dropItem(item);
+}
+
+void ULVModel::dropItem(ULVItem *item)
+{
+    m_dropped.emplace_back(item);
+}
+
+void ULVModel::freeDropped()
+{
+    if (m_dropped.empty())
+        return;
+    if (m_currentItem) {
+        for (const auto &item : m_dropped) {
+            if (item.get() == m_currentItem)
+                m_currentItem = nullptr;
+        }
+    }
+    m_dropped.clear();
+}
+
+ULVItem *ULVModel::itemForSceneItem(ULVSceneItem *sceneItem) const
+{
+    if (!sceneItem)
+        return nullptr;
+    for (ULVItem *item : m_items) {
+        if (item->sceneItem() == sceneItem)
+            return item;
+    }
+    return nullptr;
+}
+
+void ULVModel::setSaved(bool saved)
+{
+    m_saved = saved;
+    if (saved)
+        m_savedCode = ULVHistory::pack(code(true));
+}
+
+void ULVModel::recordChange(int origin, int detail)
+{
+    m_changeOrigin = origin;
+    m_changeDetail = detail;
+    m_saved = false;
+    m_history.push(code(true));
+
+    // What was dropped before this change is shown by no view once the views
+    // have refreshed for it, that is once changed() has been handled.
+    const bool outermost = m_recordDepth == 0;
+    std::vector<std::unique_ptr<ULVItem>> released;
+    if (outermost)
+        released.swap(m_dropped);
+    ++m_recordDepth;
+    Q_EMIT changed();
+    --m_recordDepth;
+    if (outermost && !released.empty()) {
+        // Anything added back meanwhile is the list's again.
+        for (auto &item : released) {
+            if (m_items.contains(item.get()))
+                (void)item.release();
+            else if (item.get() == m_currentItem)
+                m_currentItem = nullptr;
+        }
+    }
+}
+
+bool ULVModel::canUndo() const
+{
+    return m_history.index() > 0;
+}
+
+bool ULVModel::canRedo() const
+{
+    return m_history.index() < m_history.count() - 1;
+}
+
+void ULVModel::undo()
+{
+    if (canUndo())
+        stepHistory(false);
+}
+
+void ULVModel::redo()
+{
+    if (canRedo())
+        stepHistory(true);
+}
+
+void ULVModel::stepHistory(bool forward)
+{
+    if (forward)
+        m_history.forward();
+    else
+        m_history.back();
+    readCode(m_history.current(), nullptr, nullptr, nullptr);
+    m_currentItem = nullptr;
+    // The document equals its file again exactly when its code does.
+    m_saved = !m_savedCode.isEmpty() && ULVHistory::pack(code(true)) == m_savedCode;
+}

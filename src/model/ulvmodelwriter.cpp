@@ -1,0 +1,125 @@
+// The map code writer: ULVModel::code. The text is written directly, in the
+// layout of the toolkit's DOM serialiser with an indentation of 4, but with the
+// attributes in a fixed order (by name, an area's colour last, the map's name
+// before its id) so that the same document always gives the same text.
+
+#include "ulvmodel.h"
+
+#include <QFileInfo>
+
+#include "ulv.h"
+#include "ulvitem.h"
+
+namespace {
+
+// True for what QFileInfo calls an absolute path. Values are mostly relative
+// addresses, so the common answers avoid building a QFileInfo.
+bool isAbsolutePath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return !QFileInfo(path).isRelative();
+#else
+    if (path.isEmpty())
+        return false;
+    if (path.at(0) == u'/')
+        return true;
+    if (path.at(0) == u':') // resource paths
+        return !QFileInfo(path).isRelative();
+    return false;
+#endif
+}
+
+// Escapes an attribute value as the DOM serialiser does: &, < and " as entity
+// references, > only after "]]", tab, line feed and carriage return as
+// character references.
+void appendEscaped(QString &out, const QString &value)
+{
+    const QChar *data = value.constData();
+    const qsizetype size = value.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c > u'>')
+            continue;
+        QLatin1StringView replacement;
+        switch (c) {
+        case u'<': replacement = QLatin1StringView("&lt;"); break;
+        case u'"': replacement = QLatin1StringView("&quot;"); break;
+        case u'&': replacement = QLatin1StringView("&amp;"); break;
+        case u'>':
+            if (i >= 2 && data[i - 1] == u']' && data[i - 2] == u']')
+                replacement = QLatin1StringView("&gt;");
+            break;
+        case u'\r': replacement = QLatin1StringView("&#xd;"); break;
+        case u'\n': replacement = QLatin1StringView("&#xa;"); break;
+        case u'\t': replacement = QLatin1StringView("&#x9;"); break;
+        default: break;
+        }
+        if (replacement.isEmpty())
+            continue;
+        out.append(data + start, i - start);
+        out.append(replacement);
+        start = i + 1;
+    }
+    out.append(data + start, size - start);
+}
+
+void appendAttribute(QString &out, const QString &name, const QString &value)
+{
+    out += u' ';
+    out += name;
+    out += QLatin1StringView("=\"");
+    appendEscaped(out, value);
+    out += u'"';
+}
+
+const QString fileScheme = QStringLiteral("file:///");
+
+} // namespace
+
+QString ULVModel::code(bool withColors) const
+{
+    QString out;
+    out.reserve(256 + m_items.size() * 160);
+
+    out += QLatin1StringView("<img");
+    for (auto it = m_imageAttributes.cbegin(); it != m_imageAttributes.cend(); ++it) {
+        // The reader removes every file:/// again.
+        if (it.key() == ULV::ATTR_SRC && isAbsolutePath(it.value()))
+            appendAttribute(out, it.key(), fileScheme + it.value());
+        else
+            appendAttribute(out, it.key(), it.value());
+    }
+    out += QLatin1StringView("/>\n");
+
+    const QString mapName = m_imageAttributes.value(ULV::ATTR_USEMAP).mid(1);
+    out += QLatin1StringView("<map");
+    appendAttribute(out, ULV::ATTR_NAME, mapName);
+    appendAttribute(out, ULV::ATTR_ID, mapName);
+    if (m_items.isEmpty()) {
+        out += QLatin1StringView("/>\n");
+        return out;
+    }
+    out += QLatin1StringView(">\n");
+
+    for (const ULVItem *item : m_items) {
+        out += QLatin1StringView("    <area");
+        const QMap<QString, QString> attributes = item->attributes();
+        for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
+            if (withColors && it.key() == ULV::ATTR_COLOR)
+                continue; // the pen's colour replaces it
+            if (it.key() == ULV::ATTR_HREF && isAbsolutePath(it.value()))
+                appendAttribute(out, it.key(), fileScheme + it.value());
+            else
+                appendAttribute(out, it.key(), it.value());
+        }
+        if (withColors) {
+            out += QLatin1StringView(" color=\"");
+            out += QString::number(item->color().rgb());
+            out += u'"';
+        }
+        out += QLatin1StringView("/>\n");
+    }
+    out += QLatin1StringView("</map>\n");
+    return out;
+}
