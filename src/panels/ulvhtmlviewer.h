@@ -3,12 +3,28 @@
 
 #include <QPlainTextEdit>
 
-// Read-only view of the current document's map code. (Frame only.)
+class ULVHTMLHighLighter;
+class ULVModel;
+
+// Read-only, coloured view of HTML text. In the code dock it shows the
+// current document's map code with the current area's line marked; the
+// export dialog fills one with a whole page through the plain-text calls.
 class ULVHTMLViewer : public QPlainTextEdit
 {
     Q_OBJECT
 public:
     ULVHTMLViewer();
+    ~ULVHTMLViewer() override;
+
+    // Marks one line over the full width and scrolls to it; a negative line
+    // removes the mark. The horizontal scroll goes back to the line starts.
+    void setCurrentLine(int line);
+
+    ULVHTMLHighLighter *highLighter() const;
+
+private:
+    ULVModel *m_model = nullptr;              // not owned; only remembered
+    ULVHTMLHighLighter *m_highLighter = nullptr; // owned by the text document
 };
 
 #endif // ULVHTMLVIEWER_H

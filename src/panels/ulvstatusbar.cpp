@@ -1,12 +1,71 @@
 #include "ulvstatusbar.h"
 
+#include <QLabel>
+#include <QPointF>
+#include <QRectF>
+
+#include <cmath>
+
+namespace {
+
+const QString separator = QStringLiteral(" : ");
+const QChar tab = QLatin1Char('\t');
+
+// Half away from zero (-0.5 gives -1), which qRound does not do for negatives.
+qint64 roundAway(double value)
+{
+    return static_cast<qint64>(std::llround(value));
+}
+
+} // namespace
+
 ULVStatusbar::ULVStatusbar()
 {
-    showMessage(tr("Prêt"));
+    addWidget(new QLabel(tr("Prêt"), this), 0);
+
+    m_imageLabel = new QLabel(this);
+    m_imageLabel->setFixedWidth(200);
+    m_mouseLabel = new QLabel(this);
+    m_mouseLabel->setFixedWidth(150);
+    m_itemLabel = new QLabel(this);
+    m_itemLabel->setFixedWidth(250);
+    addPermanentWidget(m_imageLabel, 0);
+    addPermanentWidget(m_mouseLabel, 0);
+    addPermanentWidget(m_itemLabel, 0);
+
+    setSizeGripEnabled(true);
+}
+
+ULVStatusbar::~ULVStatusbar() = default;
+
+QString ULVStatusbar::mouseText(int x, int y)
+{
+    return tr("Souris") + separator + QString::number(x) + QStringLiteral(", ") + QString::number(y)
+           + tab;
+}
+
+QString ULVStatusbar::imageText(int width, int height, int depth, double zoom)
+{
+    return tr("Image") + separator + QString::number(width) + QStringLiteral(" x ")
+           + QString::number(height) + QStringLiteral(" x ") + QString::number(depth)
+           + QStringLiteral(" (") + QString::number(zoom, 'g', 6) + QStringLiteral(" %)") + tab;
+}
+
+QString ULVStatusbar::itemText(const QRectF &rect, const QPointF &pos)
+{
+    const qint64 x1 = roundAway(rect.x() + pos.x());
+    const qint64 y1 = roundAway(rect.y() + pos.y());
+    const qint64 w = roundAway(rect.width());
+    const qint64 h = roundAway(rect.height());
+    const qint64 x2 = x1 + w;
+    const qint64 y2 = y1 + h;
+    return tr("Item") + separator + QString::number(x1) + QStringLiteral(", ") + QString::number(y1)
+           + QStringLiteral(" ==> ") + QString::number(x2) + QStringLiteral(", ")
+           + QString::number(y2) + QStringLiteral(" (") + QString::number(w) + QStringLiteral(" x ")
+           + QString::number(h) + QStringLiteral(")") + tab;
 }
 
 void ULVStatusbar::setMouseInfo(int x, int y)
 {
-    Q_UNUSED(x)
-    Q_UNUSED(y)
+    m_mouseLabel->setText(m_model ? mouseText(x, y) : QString());
 }

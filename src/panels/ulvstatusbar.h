@@ -3,15 +3,37 @@
 
 #include <QStatusBar>
 
-// The main window's status bar. (Frame only.)
+class QLabel;
+class QPointF;
+class QRectF;
+class ULVModel;
+
+// The main window's status bar: "Prêt" on the left, and on the right the
+// image's size, depth and zoom, the mouse position over the canvas and the
+// bounding box of the current area.
 class ULVStatusbar : public QStatusBar
 {
     Q_OBJECT
 public:
     ULVStatusbar();
+    ~ULVStatusbar() override;
+
+    // Texts of the three labels, each ending with a tab.
+    static QString mouseText(int x, int y);
+    static QString imageText(int width, int height, int depth, double zoom);
+    // rect in item coordinates, pos the item's position in the scene; every
+    // number is rounded half away from zero.
+    static QString itemText(const QRectF &rect, const QPointF &pos);
 
 public Q_SLOTS:
+    // Mouse position in scene coordinates; shown only while a document is.
     void setMouseInfo(int x, int y);
+
+private:
+    ULVModel *m_model = nullptr; // not owned; decides whether mouse moves show
+    QLabel *m_imageLabel = nullptr;
+    QLabel *m_mouseLabel = nullptr;
+    QLabel *m_itemLabel = nullptr;
 };
 
 #endif // ULVSTATUSBAR_H

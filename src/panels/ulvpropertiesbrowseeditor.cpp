@@ -1,0 +1,89 @@
+#include "ulvpropertiesbrowseeditor.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+ULVPropertiesBrowseEditor::OpenFileFunction ULVPropertiesBrowseEditor::openFileDialog =
+    [](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    };
+
+ULVPropertiesBrowseEditor::ULVPropertiesBrowseEditor(QWidget *parent)
+    : QWidget(parent)
+    , m_filter(tr("Tous types") + QStringLiteral(" (*.*)"))
+{
+    m_lineEdit = new QLineEdit(this);
+    m_lineEdit->setTextMargins(4, 4, 4, 4);
+
+    // A cell editor is a child widget, which starts 30 pixels high: the
+    // button is square at that height. A fixed 30 keeps it square even for
+    // an editor made without a parent (which would start 480 pixels high).
+    m_button = new QPushButton(QStringLiteral("..."), this);
+    m_button->setFixedSize(30, 30);
+    connect(m_button, &QPushButton::clicked, this, &ULVPropertiesBrowseEditor::browse);
+
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_lineEdit);
+    layout->addWidget(m_button, 0, Qt::AlignRight);
+    setLayout(layout);
+
+    // the cell's own text must not show through
+    setAutoFillBackground(true);
+    setFocusProxy(m_lineEdit);
+}
+
+ULVPropertiesBrowseEditor::~ULVPropertiesBrowseEditor()
+{
+    if (QWidget::keyboardGrabber() == m_lineEdit)
+        m_lineEdit->releaseKeyboard();
+}
+
+void ULVPropertiesBrowseEditor::setText(const QString &text)
+{
+    m_lineEdit->setText(text);
+}
+
+QString ULVPropertiesBrowseEditor::text() const
+{
+    return m_lineEdit->text();
+}
+
+void ULVPropertiesBrowseEditor::setFilter(const QString &filter)
+{
+    m_filter = filter;
+}
+
+QString ULVPropertiesBrowseEditor::filter() const
+{
+    return m_filter;
+}
+
+void ULVPropertiesBrowseEditor::selectAll()
+{
+    m_lineEdit->selectAll();
+    m_lineEdit->grabKeyboard();
+}
+
+void ULVPropertiesBrowseEditor::browse()
+{
+    const QString startPath = QFileInfo(m_lineEdit->text()).absoluteFilePath();
+
+    // The dialog must get the keys while it is open; the grab comes back
+    // afterwards so that typing still goes into the field.
+    const bool grabbed = QWidget::keyboardGrabber() == m_lineEdit;
+    if (grabbed)
+        m_lineEdit->releaseKeyboard();
+    const QString chosen = openFileDialog
+                               ? openFileDialog(this, tr("Ouvrir un fichier"), startPath, m_filter)
+                               : QString();
+    if (grabbed)
+        m_lineEdit->grabKeyboard();
+
+    if (!chosen.isEmpty())
+        m_lineEdit->setText(chosen);
+}

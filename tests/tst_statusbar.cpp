@@ -1,0 +1,125 @@
+#include "ulvstatusbar.h"
+
+#include <QLabel>
+#include <QPointF>
+#include <QRectF>
+#include <QStandardPaths>
+#include <QTest>
+
+class TestStatusbar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void layoutAtStart();
+    void mouseIgnoredWithoutDocument();
+    void mouseText();
+    void imageText_data();
+    void imageText();
+    void itemText_data();
+    void itemText();
+
+private:
+    static QList<QLabel *> permanentLabels(const ULVStatusbar &bar);
+};
+
+// The three right-hand labels, left to right.
+QList<QLabel *> TestStatusbar::permanentLabels(const ULVStatusbar &bar)
+{
+    QList<QLabel *> labels;
+    const QList<QLabel *> all = bar.findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    for (QLabel *label : all) {
+        if (label->text() != QStringLiteral("Prêt"))
+            labels << label;
+    }
+    std::sort(labels.begin(), labels.end(),
+              [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+    return labels;
+}
+
+void TestStatusbar::layoutAtStart()
+{
+    ULVStatusbar bar;
+    bar.resize(1000, 30);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+
+    QVERIFY(bar.isSizeGripEnabled());
+    const QList<QLabel *> ready = bar.findChildren<QLabel *>();
+    auto it = std::find_if(ready.begin(), ready.end(),
+                           [](QLabel *l) { return l->text() == QStringLiteral("Prêt"); });
+    QVERIFY(it != ready.end());
+
+    const QList<QLabel *> labels = permanentLabels(bar);
+    QCOMPARE(labels.size(), 3);
+    // image, mouse, item
+    QCOMPARE(labels.at(0)->width(), 200);
+    QCOMPARE(labels.at(1)->width(), 150);
+    QCOMPARE(labels.at(2)->width(), 250);
+    for (QLabel *label : labels)
+        QVERIFY(label->text().isEmpty());
+    QVERIFY((*it)->x() < labels.at(0)->x());
+}
+
+void TestStatusbar::mouseIgnoredWithoutDocument()
+{
+    ULVStatusbar bar;
+    bar.setMouseInfo(120, 45);
+    for (QLabel *label : permanentLabels(bar))
+        QVERIFY(label->text().isEmpty());
+}
+
+void TestStatusbar::mouseText()
+{
+    QCOMPARE(ULVStatusbar::mouseText(120, 45), QStringLiteral("Souris : 120, 45\t"));
+    QCOMPARE(ULVStatusbar::mouseText(-3, 0), QStringLiteral("Souris : -3, 0\t"));
+}
+
+void TestStatusbar::imageText_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("150") << 150.0 << "Image : 800 x 600 x 32 (150 %)\t";
+    QTest::newRow("100") << 100.0 << "Image : 800 x 600 x 32 (100 %)\t";
+    QTest::newRow("a third") << 100.0 / 3.0 << "Image : 800 x 600 x 32 (33.3333 %)\t";
+    QTest::newRow("33.333333") << 33.333333 << "Image : 800 x 600 x 32 (33.3333 %)\t";
+    QTest::newRow("12.5") << 12.5 << "Image : 800 x 600 x 32 (12.5 %)\t";
+}
+
+void TestStatusbar::imageText()
+{
+    QFETCH(double, zoom);
+    QFETCH(QString, text);
+    QCOMPARE(ULVStatusbar::imageText(800, 600, 32, zoom), text);
+}
+
+void TestStatusbar::itemText_data()
+{
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<QPointF>("pos");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("halves round up")
+        << QRectF(10.4, 20.5, 30.5, 40.4) << QPointF(0, 0)
+        << "Item : 10, 21 ==> 41, 61 (31 x 40)\t";
+    QTest::newRow("position added")
+        << QRectF(0, 0, 10, 10) << QPointF(5.5, 7.25) << "Item : 6, 7 ==> 16, 17 (10 x 10)\t";
+    QTest::newRow("negative half away from zero")
+        << QRectF(-0.5, -1.5, 2, 2) << QPointF(0, 0) << "Item : -1, -2 ==> 1, 0 (2 x 2)\t";
+    QTest::newRow("large numbers stay whole")
+        << QRectF(1234567, 0, 1000000, 1) << QPointF(0, 0)
+        << "Item : 1234567, 0 ==> 2234567, 1 (1000000 x 1)\t";
+}
+
+void TestStatusbar::itemText()
+{
+    QFETCH(QRectF, rect);
+    QFETCH(QPointF, pos);
+    QFETCH(QString, text);
+    QCOMPARE(ULVStatusbar::itemText(rect, pos), text);
+}
+
+QTEST_MAIN(TestStatusbar)
+#include "tst_statusbar.moc"
