@@ -1,5 +1,9 @@
 #include "ulvhtmlhighlighter.h"
 #include "ulvhtmlviewer.h"
+#include "ulvitem.h"
+#include "ulvmodel.h"
+#include "ulvsceneitem.h"
+#include "ulv.h"
 
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -19,7 +23,39 @@ private Q_SLOTS:
     void markLine();
     void negativeLineRemovesMark();
     void markedLineScrolledIntoView();
+    void noDocument();
+    void documentWithoutCurrentArea();
+    void firstAreaOnLine2();
+    void lastOfManyAreas();
+    void strayCurrentItemMarksMapLine();
+
+private:
+    static ULVItem *addArea(ULVModel &model, int k);
+    static void fillDocument(ULVModel &model, int areas);
 };
+
+ULVItem *TestHTMLViewer::addArea(ULVModel &model, int k)
+{
+    auto *sceneItem = new ULVSceneItem(ULV::RectShape);
+    sceneItem->setCoords(QStringLiteral("%1,%2,%3,%4").arg(k % 50 * 10).arg(k / 50 * 10)
+                             .arg(k % 50 * 10 + 8).arg(k / 50 * 10 + 8));
+    auto *item = new ULVItem(sceneItem);
+    item->setAttribute(ULV::ATTR_COORDS, sceneItem->coords());
+    item->setAttribute(ULV::ATTR_SHAPE, ULV::SHAPE_RECT);
+    item->setAttribute(ULV::ATTR_HREF, QStringLiteral("page%1.html").arg(k));
+    item->setAttribute(ULV::ATTR_ALT, QStringLiteral("Zone numero %1 avec un texte assez long").arg(k));
+    model.addItem(item);
+    return item;
+}
+
+void TestHTMLViewer::fillDocument(ULVModel &model, int areas)
+{
+    model.setImageAttribute(ULV::ATTR_USEMAP, QStringLiteral("#plan"));
+    model.setImageAttribute(ULV::ATTR_SRC, QStringLiteral("plan.png"));
+    model.setImageAttribute(ULV::ATTR_ALT, QStringLiteral("plan.png"));
+    for (int k = 0; k < areas; ++k)
+        addArea(model, k);
+}
 
 void TestHTMLViewer::construction()
 {
@@ -126,6 +162,93 @@ void TestHTMLViewer::markedLineScrolledIntoView()
     // the start of the lines is visible, although the cursor is at the end
     QCOMPARE(viewer.horizontalScrollBar()->value(), 0);
     QCOMPARE(viewer.textCursor().blockNumber(), 480);
+}
+
+void TestHTMLViewer::noDocument()
+{
+    ULVHTMLViewer viewer;
+    ULVModel model;
+    fillDocument(model, 3);
+    viewer.updateFromModel(&model);
+    QVERIFY(!viewer.toPlainText().isEmpty());
+
+    viewer.updateFromModel(nullptr);
+    QVERIFY(viewer.toPlainText().isEmpty());
+    QVERIFY(viewer.extraSelections().isEmpty());
+    QCOMPARE(viewer.horizontalScrollBar()->value(), 0);
+}
+
+void TestHTMLViewer::documentWithoutCurrentArea()
+{
+    ULVHTMLViewer viewer;
+    ULVModel model;
+    fillDocument(model, 3);
+    viewer.updateFromModel(&model);
+    QCOMPARE(viewer.toPlainText(), model.code(false));
+    QVERIFY(!viewer.toPlainText().contains(QStringLiteral("color=")));
+    QVERIFY(viewer.extraSelections().isEmpty());
+}
+
+void TestHTMLViewer::firstAreaOnLine2()
+{
+    ULVHTMLViewer viewer;
+    viewer.resize(150, 200);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    ULVModel model;
+    fillDocument(model, 5);
+    model.setCurrentItem(model.items().first());
+    viewer.updateFromModel(&model);
+
+    const QList<QTextEdit::ExtraSelection> selections = viewer.extraSelections();
+    QCOMPARE(selections.size(), 1);
+    QCOMPARE(selections.first().cursor.blockNumber(), 2);
+    QVERIFY(selections.first().format.property(QTextFormat::FullWidthSelection).toBool());
+    QVERIFY(viewer.document()->findBlockByNumber(2).text().contains(QStringLiteral("page0.html")));
+    QCOMPARE(viewer.textCursor().blockNumber(), 2);
+    QCOMPARE(viewer.horizontalScrollBar()->value(), 0);
+}
+
+void TestHTMLViewer::lastOfManyAreas()
+{
+    ULVHTMLViewer viewer;
+    viewer.resize(300, 200);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    ULVModel model;
+    fillDocument(model, 400);
+    model.setCurrentItem(model.items().last());
+    viewer.updateFromModel(&model);
+
+    const QList<QTextEdit::ExtraSelection> selections = viewer.extraSelections();
+    QCOMPARE(selections.size(), 1);
+    QCOMPARE(selections.first().cursor.blockNumber(), 401);
+    QVERIFY(viewer.document()->findBlockByNumber(401).text().contains(QStringLiteral("page399.html")));
+    QTRY_VERIFY(viewer.verticalScrollBar()->value() > 0);
+    const QRect cursorRect = viewer.cursorRect();
+    QVERIFY(cursorRect.top() >= 0);
+    QVERIFY(cursorRect.bottom() <= viewer.viewport()->height());
+    QCOMPARE(viewer.horizontalScrollBar()->value(), 0);
+
+    // another current area is marked instead, not in addition
+    model.setCurrentItem(model.items().at(10));
+    viewer.updateFromModel(&model);
+    QCOMPARE(viewer.extraSelections().size(), 1);
+    QCOMPARE(viewer.extraSelections().first().cursor.blockNumber(), 12);
+}
+
+// A current item missing from the list counts as position -1, so line 1.
+void TestHTMLViewer::strayCurrentItemMarksMapLine()
+{
+    ULVHTMLViewer viewer;
+    ULVModel model;
+    fillDocument(model, 2);
+    ULVItem stray;
+    model.setCurrentItem(&stray);
+    viewer.updateFromModel(&model);
+    QCOMPARE(viewer.extraSelections().size(), 1);
+    QCOMPARE(viewer.textCursor().blockNumber(), 1);
+    model.setCurrentItem(nullptr);
 }
 
 QTEST_MAIN(TestHTMLViewer)

@@ -1,4 +1,11 @@
+#include "ulv.h"
+#include "ulvitem.h"
+#include "ulvmodel.h"
+#include "ulvsceneitem.h"
 #include "ulvstatusbar.h"
+
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <QLabel>
 #include <QPointF>
@@ -19,8 +26,13 @@ private Q_SLOTS:
     void imageText();
     void itemText_data();
     void itemText();
+    void refreshFromDocument();
+    void missingImageStillShowsItem();
+    void noCurrentArea();
+    void closingLastDocumentEmptiesLabels();
 
 private:
+    static ULVItem *addRect(ULVModel &model, const QString &coords, const QPointF &pos);
     static QList<QLabel *> permanentLabels(const ULVStatusbar &bar);
 };
 
@@ -119,6 +131,99 @@ void TestStatusbar::itemText()
     QFETCH(QPointF, pos);
     QFETCH(QString, text);
     QCOMPARE(ULVStatusbar::itemText(rect, pos), text);
+}
+
+ULVItem *TestStatusbar::addRect(ULVModel &model, const QString &coords, const QPointF &pos)
+{
+    auto *sceneItem = new ULVSceneItem(ULV::RectShape);
+    sceneItem->setCoords(coords);
+    sceneItem->setPos(pos);
+    auto *item = new ULVItem(sceneItem);
+    model.addItem(item);
+    return item;
+}
+
+void TestStatusbar::refreshFromDocument()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.png"));
+    QImage(800, 600, QImage::Format_ARGB32).save(path);
+    ULVModel model;
+    model.setImageAttribute(ULV::ATTR_SRC, path);
+    model.setZoom(100.0 / 3.0);
+    ULVItem *item = addRect(model, QStringLiteral("10,20,40,60"), QPointF(0, 0));
+    model.setCurrentItem(item);
+
+    ULVStatusbar bar;
+    bar.updateFromModel(&model);
+    const QList<QLabel *> labels = permanentLabels(bar);
+    QCOMPARE(labels.at(0)->text(), QStringLiteral("Image : 800 x 600 x 32 (33.3333 %)\t"));
+    QCOMPARE(labels.at(1)->text(), QString());
+    const QRectF box = item->sceneItem()->boundingRect();
+    QCOMPARE(labels.at(2)->text(), ULVStatusbar::itemText(box, item->sceneItem()->pos()));
+    QVERIFY(labels.at(2)->text().startsWith(QStringLiteral("Item : ")));
+
+    bar.setMouseInfo(120, 45);
+    QCOMPARE(labels.at(1)->text(), QStringLiteral("Souris : 120, 45\t"));
+    // a refresh with a document keeps the mouse text
+    bar.updateFromModel(&model);
+    QCOMPARE(labels.at(1)->text(), QStringLiteral("Souris : 120, 45\t"));
+
+    // a moved item shows its scene position
+    item->sceneItem()->setPos(100, 0);
+    bar.updateFromModel(&model);
+    QCOMPARE(labels.at(2)->text(), ULVStatusbar::itemText(box, QPointF(100, 0)));
+}
+
+void TestStatusbar::missingImageStillShowsItem()
+{
+    ULVModel model;
+    model.setImageAttribute(ULV::ATTR_SRC, QStringLiteral("/nonexistent/none.png"));
+    ULVItem *item = addRect(model, QStringLiteral("1,2,3,4"), QPointF(0, 0));
+    model.setCurrentItem(item);
+    ULVStatusbar bar;
+    bar.updateFromModel(&model);
+    const QList<QLabel *> labels = permanentLabels(bar);
+    QCOMPARE(labels.at(0)->text(), QString());
+    QVERIFY(!labels.at(2)->text().isEmpty());
+}
+
+void TestStatusbar::noCurrentArea()
+{
+    ULVModel model;
+    addRect(model, QStringLiteral("1,2,3,4"), QPointF(0, 0));
+    ULVStatusbar bar;
+    bar.updateFromModel(&model);
+    QCOMPARE(permanentLabels(bar).at(2)->text(), QString());
+    // an area without a canvas item has no box either
+    ULVItem *bare = new ULVItem;
+    model.addItem(bare);
+    model.setCurrentItem(bare);
+    bar.updateFromModel(&model);
+    QCOMPARE(permanentLabels(bar).at(2)->text(), QString());
+}
+
+void TestStatusbar::closingLastDocumentEmptiesLabels()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.png"));
+    QImage(20, 10, QImage::Format_RGB32).save(path);
+    auto model = std::make_unique<ULVModel>();
+    model->setImageAttribute(ULV::ATTR_SRC, path);
+    model->setCurrentItem(addRect(*model, QStringLiteral("1,2,3,4"), QPointF(0, 0)));
+    ULVStatusbar bar;
+    bar.updateFromModel(model.get());
+    bar.setMouseInfo(1, 2);
+    for (QLabel *label : permanentLabels(bar))
+        QVERIFY(!label->text().isEmpty());
+
+    bar.updateFromModel(nullptr);
+    model.reset();
+    for (QLabel *label : permanentLabels(bar))
+        QVERIFY(label->text().isEmpty());
+    bar.setMouseInfo(5, 5);
+    for (QLabel *label : permanentLabels(bar))
+        QVERIFY(label->text().isEmpty());
 }
 
 QTEST_MAIN(TestStatusbar)

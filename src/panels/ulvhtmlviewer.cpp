@@ -1,6 +1,8 @@
 #include "ulvhtmlviewer.h"
 
 #include "ulvhtmlhighlighter.h"
+#include "ulvitem.h"
+#include "ulvmodel.h"
 
 #include <QColor>
 #include <QFont>
@@ -24,6 +26,24 @@ ULVHTMLViewer::~ULVHTMLViewer() = default;
 ULVHTMLHighLighter *ULVHTMLViewer::highLighter() const
 {
     return m_highLighter;
+}
+
+// The writer puts the <img> element on line 0, the <map> start tag on line 1
+// and the k-th area on line k + 2.
+void ULVHTMLViewer::updateFromModel(ULVModel *model)
+{
+    m_model = model;
+    if (m_model)
+        setPlainText(m_model->code(false));
+    else
+        clear();
+
+    if (!m_model || !m_model->currentItem()) {
+        setCurrentLine(-1);
+        return;
+    }
+    const int position = int(m_model->items().indexOf(m_model->currentItem()));
+    setCurrentLine(position + 2);
 }
 
 void ULVHTMLViewer::setCurrentLine(int line)

@@ -16,6 +16,9 @@ public:
     ULVHTMLViewer();
     ~ULVHTMLViewer() override;
 
+    // Shows the document's map code (without colours) and marks the line of
+    // its current area; null clears the view.
+    void updateFromModel(ULVModel *model);
     // Marks one line over the full width and scrolls to it; a negative line
     // removes the mark. The horizontal scroll goes back to the line starts.
     void setCurrentLine(int line);

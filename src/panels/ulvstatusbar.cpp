@@ -1,5 +1,10 @@
 #include "ulvstatusbar.h"
 
+#include "ulvitem.h"
+#include "ulvmodel.h"
+#include "ulvsceneitem.h"
+
+#include <QImage>
 #include <QLabel>
 #include <QPointF>
 #include <QRectF>
@@ -68,4 +73,27 @@ QString ULVStatusbar::itemText(const QRectF &rect, const QPointF &pos)
 void ULVStatusbar::setMouseInfo(int x, int y)
 {
     m_mouseLabel->setText(m_model ? mouseText(x, y) : QString());
+}
+
+void ULVStatusbar::updateFromModel(ULVModel *model)
+{
+    m_model = model;
+
+    const QImage *image = m_model ? m_model->image() : nullptr;
+    if (image && !image->isNull())
+        m_imageLabel->setText(
+            imageText(image->width(), image->height(), image->depth(), m_model->zoom()));
+    else
+        m_imageLabel->setText(QString());
+
+    // shown even when the image failed to load
+    const ULVItem *item = m_model ? m_model->currentItem() : nullptr;
+    const ULVSceneItem *sceneItem = item ? item->sceneItem() : nullptr;
+    if (sceneItem)
+        m_itemLabel->setText(itemText(sceneItem->boundingRect(), sceneItem->pos()));
+    else
+        m_itemLabel->setText(QString());
+
+    if (!m_model)
+        m_mouseLabel->setText(QString());
 }

@@ -18,6 +18,9 @@ public:
     ULVStatusbar();
     ~ULVStatusbar() override;
 
+    // Refresh from the current document, or from none (empties every label).
+    void updateFromModel(ULVModel *model);
+
     // Texts of the three labels, each ending with a tab.
     static QString mouseText(int x, int y);
     static QString imageText(int width, int height, int depth, double zoom);
