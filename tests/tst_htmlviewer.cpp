@@ -28,6 +28,8 @@ private Q_SLOTS:
     void firstAreaOnLine2();
     void lastOfManyAreas();
     void strayCurrentItemMarksMapLine();
+    void changedTextEqualsFreshView_data();
+    void changedTextEqualsFreshView();
 
 private:
     static ULVItem *addArea(ULVModel &model, int k);
@@ -249,6 +251,72 @@ void TestHTMLViewer::strayCurrentItemMarksMapLine()
     QCOMPARE(viewer.extraSelections().size(), 1);
     QCOMPARE(viewer.textCursor().blockNumber(), 1);
     model.setCurrentItem(nullptr);
+}
+
+void TestHTMLViewer::changedTextEqualsFreshView_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("one value") << 0;
+    QTest::newRow("area added") << 1;
+    QTest::newRow("area removed") << 2;
+    QTest::newRow("image attribute") << 3;
+    QTest::newRow("text set by hand in between") << 4;
+    QTest::newRow("nothing") << 5;
+    QTest::newRow("value with carriage return") << 6;
+}
+
+// However the viewer updates its text, it shows what a fresh viewer shows:
+// the same text, coloured the same way, with the same marked line.
+void TestHTMLViewer::changedTextEqualsFreshView()
+{
+    QFETCH(int, change);
+    ULVModel model;
+    fillDocument(model, 30);
+    model.setCurrentItem(model.items().at(5));
+    ULVHTMLViewer viewer;
+    viewer.updateFromModel(&model);
+
+    const QVector<ULVItem *> items = model.items();
+    switch (change) {
+    case 0:
+        items.at(5)->setAttribute(ULV::ATTR_ALT, QStringLiteral("<!-- not a comment -->"));
+        break;
+    case 1:
+        model.setCurrentItem(addArea(model, 99));
+        break;
+    case 2:
+        model.removeItem(items.at(7));
+        model.setCurrentItem(items.at(8));
+        break;
+    case 3:
+        model.setImageAttribute(ULV::ATTR_TITLE, QStringLiteral("Plan & co"));
+        break;
+    case 4:
+        viewer.setPlainText(QStringLiteral("<p>other</p>"));
+        break;
+    case 6:
+        items.at(3)->setAttribute(ULV::ATTR_TITLE, QStringLiteral("a\r\nb"));
+        break;
+    default:
+        break;
+    }
+    viewer.updateFromModel(&model);
+
+    ULVHTMLViewer fresh;
+    fresh.updateFromModel(&model);
+    QCOMPARE(viewer.toPlainText(), model.code(false));
+    QCOMPARE(viewer.document()->blockCount(), fresh.document()->blockCount());
+    QTextBlock a = viewer.document()->firstBlock();
+    QTextBlock b = fresh.document()->firstBlock();
+    for (; a.isValid(); a = a.next(), b = b.next()) {
+        QCOMPARE(a.text(), b.text());
+        QCOMPARE(a.userState(), b.userState());
+        QCOMPARE(a.layout()->formats(), b.layout()->formats());
+    }
+    QCOMPARE(viewer.textCursor().position(), fresh.textCursor().position());
+    QCOMPARE(viewer.extraSelections().size(), 1);
+    QCOMPARE(viewer.extraSelections().first().cursor.position(), fresh.textCursor().position());
+    QVERIFY(!viewer.document()->isUndoAvailable());
 }
 
 QTEST_MAIN(TestHTMLViewer)

@@ -19,6 +19,12 @@ ULVHTMLViewer::ULVHTMLViewer()
     setWordWrapMode(QTextOption::NoWrap);
     setReadOnly(true);
     m_highLighter = new ULVHTMLHighLighter(document());
+    // nobody can type here; partial replacements must not pile up as undo steps
+    document()->setUndoRedoEnabled(false);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!m_replacing)
+            m_shownTextValid = false;
+    });
 }
 
 ULVHTMLViewer::~ULVHTMLViewer() = default;
@@ -32,11 +38,9 @@ ULVHTMLHighLighter *ULVHTMLViewer::highLighter() const
 // and the k-th area on line k + 2.
 void ULVHTMLViewer::updateFromModel(ULVModel *model)
 {
+    const bool sameDocument = model && model == m_model;
     m_model = model;
-    if (m_model)
-        setPlainText(m_model->code(false));
-    else
-        clear();
+    replaceText(m_model ? m_model->code(false) : QString(), !sameDocument);
 
     if (!m_model || !m_model->currentItem()) {
         setCurrentLine(-1);
@@ -44,6 +48,62 @@ void ULVHTMLViewer::updateFromModel(ULVModel *model)
     }
     const int position = int(m_model->items().indexOf(m_model->currentItem()));
     setCurrentLine(position + 2);
+}
+
+// A change of one area rewrites one line of the map code; replacing only what
+// differs keeps the refresh (and the colouring, which restarts at the first
+// changed line) short on large maps. Another document, a text that shares
+// little with the shown one, or characters that the text document would store
+// differently (a carriage return before a line feed, frame marks) replace the whole text.
+void ULVHTMLViewer::replaceText(const QString &text, bool whole)
+{
+    const QString old = m_shownTextValid ? m_shownText : QString();
+    if (!whole && m_shownTextValid && old == text)
+        return;
+
+    const qsizetype oldLength = old.size();
+    const qsizetype newLength = text.size();
+    const qsizetype common = qMin(oldLength, newLength);
+    qsizetype prefix = 0;
+    if (!whole && m_shownTextValid) {
+        const QChar *a = old.constData();
+        const QChar *b = text.constData();
+        while (prefix < common && a[prefix] == b[prefix])
+            ++prefix;
+    }
+    qsizetype suffix = 0;
+    if (!whole && m_shownTextValid) {
+        const QChar *a = old.constData() + oldLength;
+        const QChar *b = text.constData() + newLength;
+        while (suffix < common - prefix && a[-1 - suffix] == b[-1 - suffix])
+            ++suffix;
+    }
+
+    const auto storedAsIs = [](QStringView part) {
+        for (const QChar c : part) {
+            const char16_t u = c.unicode();
+            if (u == u'\r' || u == 0xfdd0 || u == 0xfdd1)
+                return false;
+        }
+        return true;
+    };
+
+    m_replacing = true;
+    const QStringView inserted = QStringView(text).mid(prefix, newLength - prefix - suffix);
+    if (whole || !m_shownTextValid || (prefix + suffix) * 2 < newLength || !storedAsIs(inserted)) {
+        setPlainText(text);
+    } else {
+        QTextCursor cursor(document());
+        cursor.beginEditBlock();
+        cursor.setPosition(int(prefix));
+        cursor.setPosition(int(oldLength - suffix), QTextCursor::KeepAnchor);
+        cursor.insertText(inserted.toString());
+        cursor.endEditBlock();
+    }
+    m_replacing = false;
+
+    m_shownText = text;
+    m_shownTextValid = storedAsIs(text);
 }
 
 void ULVHTMLViewer::setCurrentLine(int line)
