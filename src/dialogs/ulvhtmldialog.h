@@ -2,13 +2,87 @@
 #define ULVHTMLDIALOG_H
 
 #include <QDialog>
+#include <QPointer>
+#include <QStringList>
 
-// The HTML page export dialog. (Frame only.)
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QUrl;
+class ULVHTMLViewer;
+class ULVModel;
+
+// The HTML page export dialog. The main window creates one and, for each
+// opening, calls setModel(document) and then show(). The page is rebuilt from
+// the chosen template on every change of the fields, shown coloured in an
+// embedded code viewer, previewed in the default browser and saved as .html,
+// both written in the encoding the page declares.
 class ULVHTMLDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // Asks where to save: parent, caption, starting folder, filter; returns
+    // the chosen path, or an empty string when the user cancels.
+    using SaveFileNameAsker =
+        std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
+    // Opens a local-file URL in the desktop's web browser.
+    using UrlOpener = std::function<bool(const QUrl &)>;
+
     explicit ULVHTMLDialog(QWidget *parent);
+    ~ULVHTMLDialog() override;
+
+    // Prepares the dialog for a document (not owned): lists the templates
+    // again, selects the first and rebuilds the page. Title, description and
+    // encoding stay as the user left them.
+    void setModel(ULVModel *model);
+
+    // The file names of the templates (*.tpl) of the template folder.
+    QStringList templateNames() const;
+
+    // Seams for the desktop: the save-file dialog and the URL opener. They
+    // default to the toolkit's file dialog and QDesktopServices::openUrl.
+    void setSaveFileNameAsker(SaveFileNameAsker asker);
+    void setUrlOpener(UrlOpener opener);
+
+    // The template folder: the application's share/tpl unless set otherwise.
+    QString templateDirectory() const;
+    void setTemplateDirectory(const QString &path);
+
+    // The preview page the dialog currently owns, or an empty string.
+    QString previewFilePath() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private Q_SLOTS:
+    void saveHTML();
+    void previewPage();
+    void updateCode();
+
+private:
+    QString currentEncoding() const;
+    QString previewFolder() const;
+    void dropPreviewFile();
+
+    QLineEdit *m_title = nullptr;
+    QLineEdit *m_description = nullptr;
+    QComboBox *m_encodings = nullptr;
+    QComboBox *m_templates = nullptr;
+    QPushButton *m_previewButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    ULVHTMLViewer *m_viewer = nullptr;
+    QPointer<ULVModel> m_model;
+    // A file this dialog created for the preview; removed on close.
+    QString m_previewFile;
+    QStringList m_encodingLabels;
+    // Set while m_previewFile is the dialog's own file, cleared when the user
+    // saved the page there (the file then is the user's).
+    bool m_removePreview = false;
+    QString m_templateDir;
+    SaveFileNameAsker m_askSaveFileName;
+    UrlOpener m_openUrl;
 };
 
 #endif // ULVHTMLDIALOG_H
