@@ -193,7 +193,8 @@ void TestMapsExplorer::renameThroughEditor()
     editor->setText(QStringLiteral(" cuisine"));
     QTest::keyClick(editor, Qt::Key_Return);
 
-    QCOMPARE(plan->imageAttributes().value(ULV::ATTR_USEMAP), QStringLiteral("#cuisine"));
+    // The delegate commits from the event loop.
+    QTRY_COMPARE(plan->imageAttributes().value(ULV::ATTR_USEMAP), QStringLiteral("#cuisine"));
     QCOMPARE(rows(explorer), QStringList{QStringLiteral("#cuisine")});
     QCOMPARE(explorer.currentModel(), plan);
 }
