@@ -1,0 +1,232 @@
+#include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ulvitem.h"
+#include "ulvmodel.h"
+#include "ulvsceneitem.h"
+
+// The document: defaults, attributes, image loading, the area list and areas.
+class TestModel : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    static ULVItem *rectItem(const QString &coords)
+    {
+        auto *item = new ULVItem(new ULVSceneItem(ULV::RectShape));
+        item->sceneItem()->setCoords(coords);
+        item->setAttribute(QStringLiteral("coords"), coords);
+        return item;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("maps/pics")));
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QVERIFY(picture.save(m_dir.filePath(QStringLiteral("maps/pics/a.png"))));
+    }
+
+    void defaults()
+    {
+        ULVModel model;
+        QCOMPARE(model.zoom(), 100.0);
+        QVERIFY(model.antialiasing());
+        QCOMPARE(model.color(), QColor(Qt::black));
+        QCOMPARE(model.smoothing(), 3);
+        QCOMPARE(model.tool(), 0);
+        QVERIFY(model.items().isEmpty());
+        QVERIFY(!model.image());
+        QVERIFY(!model.isSaved());
+        QVERIFY(!model.isClosed());
+        QVERIFY(!model.canUndo());
+        QVERIFY(!model.canRedo());
+        QCOMPARE(model.history().index(), -1);
+        QCOMPARE(model.history().limit(), 30);
+        QCOMPARE(model.changeOrigin(), 0);
+        QCOMPARE(model.changeDetail(), 0);
+        QVERIFY(model.fileName().isEmpty());
+        QVERIFY(!model.currentItem());
+        model.setClosed();
+        QVERIFY(model.isClosed());
+    }
+
+    void settersEmitNothing()
+    {
+        ULVModel model;
+        QSignalSpy spy(&model, &ULVModel::changed);
+        model.setZoom(200);
+        model.setTool(3);
+        model.setImageAttribute(QStringLiteral("alt"), QStringLiteral("x"));
+        model.addItem(rectItem(QStringLiteral("1,2,3,4")));
+        model.setSaved(true);
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void imagePathResolution()
+    {
+        ULVModel model;
+        model.setFileName(m_dir.filePath(QStringLiteral("maps/x.map")));
+        model.setImageAttribute(QStringLiteral("src"), QStringLiteral("pics/a.png"));
+        QCOMPARE(model.imagePath(), m_dir.filePath(QStringLiteral("maps/pics/a.png")));
+        QVERIFY(model.image());
+        QCOMPARE(model.image()->size(), QSize(4, 3));
+
+        // Without a file name a relative src is resolved against the working directory.
+        ULVModel loose;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.filePath(QStringLiteral("maps"))));
+        loose.setImageAttribute(QStringLiteral("src"), QStringLiteral("pics/a.png"));
+        QDir::setCurrent(previous);
+        QCOMPARE(loose.imagePath(), QStringLiteral("pics/a.png"));
+        QCOMPARE(loose.image()->size(), QSize(4, 3));
+
+        // A new file name reloads a relative src from the new folder, in place.
+        QImage *const before = model.image();
+        model.setFileName(m_dir.filePath(QStringLiteral("elsewhere/y.map")));
+        QCOMPARE(model.image(), before);
+        QVERIFY(model.image()->isNull());
+        model.setFileName(m_dir.filePath(QStringLiteral("maps/x.map")));
+        QCOMPARE(model.image()->size(), QSize(4, 3));
+
+        // Only the exact name src loads; clearing attributes keeps the image.
+        model.setImageAttribute(QStringLiteral("SRC"), QStringLiteral("nothing.png"));
+        QCOMPARE(model.image()->size(), QSize(4, 3));
+        model.clearImageAttributes();
+        QVERIFY(model.imageAttributes().isEmpty());
+        QCOMPARE(model.image()->size(), QSize(4, 3));
+    }
+
+    void absoluteSrcAndMissingFile()
+    {
+        ULVModel model;
+        model.setFileName(QStringLiteral("/elsewhere/z.map"));
+        const QString absolute = m_dir.filePath(QStringLiteral("maps/pics/a.png"));
+        model.setImageAttribute(QStringLiteral("src"), absolute);
+        QCOMPARE(model.imagePath(), absolute);
+        QCOMPARE(model.image()->size(), QSize(4, 3));
+        model.setImageAttribute(QStringLiteral("src"), QStringLiteral("/no/such/file.png"));
+        QVERIFY(model.image()->isNull());
+    }
+
+    void changedFileIsDecodedAgain()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("changing.png"));
+        QImage small(2, 2, QImage::Format_RGB32);
+        small.fill(Qt::blue);
+        QVERIFY(small.save(path));
+        ULVModel model;
+        model.setImageAttribute(QStringLiteral("src"), path);
+        QCOMPARE(model.image()->size(), QSize(2, 2));
+        QImage large(6, 6, QImage::Format_RGB32);
+        large.fill(Qt::blue);
+        QVERIFY(large.save(path)); // another size: not the same file any more
+        model.loadImage();
+        QCOMPARE(model.image()->size(), QSize(6, 6));
+    }
+
+    void itemList()
+    {
+        ULVModel model;
+        ULVItem *a = rectItem(QStringLiteral("1,1,5,5"));
+        ULVItem *b = rectItem(QStringLiteral("2,2,6,6"));
+        model.addItem(a);
+        model.addItem(b);
+        model.addItem(a); // already there
+        QCOMPARE(model.items(), QVector<ULVItem *>({a, b}));
+        QCOMPARE(model.itemForSceneItem(b->sceneItem()), b);
+        QCOMPARE(model.itemForSceneItem(nullptr), nullptr);
+        ULVSceneItem stranger(ULV::RectShape);
+        QCOMPARE(model.itemForSceneItem(&stranger), nullptr);
+
+        model.setCurrentSceneItem(b->sceneItem());
+        QCOMPARE(model.currentItem(), b);
+        model.removeItem(a);
+        QCOMPARE(model.currentItem(), b);
+        model.removeItem(b);
+        QVERIFY(!model.currentItem());
+        QVERIFY(model.items().isEmpty());
+        model.removeItem(b); // no longer there: nothing
+        model.setCurrentSceneItem(&stranger);
+        QVERIFY(!model.currentItem());
+        // A dropped area can come back.
+        model.addItem(a);
+        model.recordChange(ULV::FromScene, ULV::GeneralChange);
+        QCOMPARE(model.items().size(), 1);
+        QVERIFY(!model.items().first()->attribute(QStringLiteral("coords")).isEmpty());
+    }
+
+    // Dropped areas outlive the refresh that follows their removal, then go.
+    void droppedAreasLiveUntilRefreshed()
+    {
+        ULVModel model;
+        ULVItem *a = rectItem(QStringLiteral("1,1,5,5"));
+        model.addItem(a);
+        model.setCurrentItem(a);
+        QPointer<ULVSceneItem> scene = a->sceneItem();
+        model.removeItem(a);
+        bool aliveDuringRefresh = false;
+        connect(&model, &ULVModel::changed, this, [&] { aliveDuringRefresh = !scene.isNull(); });
+        model.recordChange(ULV::FromItemProperties, ULV::GeneralChange);
+        QVERIFY(aliveDuringRefresh);
+        QVERIFY(scene.isNull());
+    }
+
+    void itemAttributes()
+    {
+        ULVItem item;
+        QVERIFY(!item.sceneItem());
+        QCOMPARE(item.attribute(QStringLiteral("href")), QString());
+        QVERIFY(item.attributes().isEmpty());
+        item.setAttribute(QStringLiteral("shape"), QStringLiteral("rect"));
+        item.setAttribute(QStringLiteral("href"), QString());
+        item.setAttribute(QStringLiteral("coords"), QStringLiteral("1"));
+        item.setAttribute(QStringLiteral("alt"), QString());
+        item.setAttribute(QStringLiteral("coords"), QStringLiteral("1,2,3,4"));
+        QCOMPARE(item.attributes().keys(), QStringList({"alt", "coords", "href", "shape"}));
+        QCOMPARE(item.attribute(QStringLiteral("coords")), QStringLiteral("1,2,3,4"));
+        QCOMPARE(item.color(), QColor(Qt::black));
+        item.setColor(Qt::red); // no scene item: nothing happens
+        QCOMPARE(item.color(), QColor(Qt::black));
+        item.clearAttributes();
+        QVERIFY(item.attributes().isEmpty());
+    }
+
+    void itemCopy()
+    {
+        ULVItem source(new ULVSceneItem(ULV::CircleShape));
+        source.setAttribute(QStringLiteral("coords"), QStringLiteral("50,50,10"));
+        source.setAttribute(QStringLiteral("shape"), QStringLiteral("circle"));
+        source.sceneItem()->setCoords(QStringLiteral("50,50,10"));
+        source.setColor(Qt::red);
+        ULVItem copy(source);
+        QVERIFY(copy.sceneItem() != source.sceneItem());
+        QCOMPARE(copy.sceneItem()->shapeType(), int(ULV::CircleShape));
+        QCOMPARE(copy.color(), QColor(Qt::red));
+        QCOMPARE(copy.attributes(), source.attributes());
+        QCOMPARE(copy.sceneItem()->coords(), QStringLiteral("50,50,10"));
+        QVERIFY(!copy.sceneItem()->scene());
+        copy.sceneItem()->moveBy(5, 5);
+        copy.setAttribute(QStringLiteral("alt"), QStringLiteral("copy"));
+        QCOMPARE(source.sceneItem()->coords(), QStringLiteral("50,50,10"));
+        QVERIFY(source.attribute(QStringLiteral("alt")).isEmpty());
+
+        ULVItem noCoords(new ULVSceneItem(ULV::PolyShape));
+        ULVItem copied(noCoords);
+        QCOMPARE(copied.sceneItem()->shapeType(), int(ULV::PolyShape));
+        QVERIFY(copied.sceneItem()->points().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestModel)
+#include "tst_model.moc"

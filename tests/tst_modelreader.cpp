@@ -1,0 +1,285 @@
+#include <QDomDocument>
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "ulvitem.h"
+#include "ulvmodel.h"
+#include "ulvsceneitem.h"
+
+// The map code reader: round trips, hand-written HTML, the line fix-up and
+// parse errors.
+class TestModelReader : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString readData(const QString &name)
+    {
+        QFile file(QStringLiteral(ULV_TEST_DATA_DIR "/") + name);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(file.readAll());
+    }
+
+    static ULVItem *area(ULVModel &model, int index) { return model.items().at(index); }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void workedExampleReadsBack()
+    {
+        const QString code = QStringLiteral(
+            "<img alt=\"plan.png\" src=\"file:////data/plan.png\" usemap=\"#plan\"/>\n"
+            "<map name=\"plan\" id=\"plan\">\n"
+            "    <area alt=\"Kitchen\" coords=\"10,20,110,80\" href=\"kitchen.html\" shape=\"rect\" color=\"4294901760\"/>\n"
+            "    <area alt=\"\" coords=\"5,5,60,5,30,50\" href=\"\" shape=\"poly\" color=\"4278190080\"/>\n"
+            "</map>\n");
+        ULVModel model;
+        QVERIFY(model.readCode(code, nullptr, nullptr, nullptr));
+        QCOMPARE(model.imageAttribute(QStringLiteral("src")), QStringLiteral("/data/plan.png"));
+        QCOMPARE(model.imageAttributes().size(), 3);
+        QCOMPARE(model.items().size(), 2);
+        QCOMPARE(area(model, 0)->sceneItem()->shapeType(), int(ULV::RectShape));
+        QCOMPARE(area(model, 0)->color(), QColor(255, 0, 0));
+        QCOMPARE(area(model, 0)->attributes().keys(),
+                 QStringList({"alt", "coords", "href", "shape"}));
+        QCOMPARE(area(model, 1)->sceneItem()->shapeType(), int(ULV::PolyShape));
+        QCOMPARE(area(model, 1)->sceneItem()->coords(), QStringLiteral("5,5,60,5,30,50"));
+        QVERIFY(model.image()); // src was set: the (missing) file was tried
+        QVERIFY(model.image()->isNull());
+        QCOMPARE(model.code(true), code);
+        // Reading records nothing.
+        QVERIFY(model.history().isEmpty());
+        QVERIFY(!model.isSaved());
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::newRow("seed 1") << 1;
+        QTest::newRow("seed 2") << 2;
+        QTest::newRow("seed 3") << 3;
+    }
+
+    // Generated documents with awkward values come back to the same text.
+    void roundTrip()
+    {
+        QFETCH(int, seed);
+        QRandomGenerator random(seed);
+        const QStringList values = {QStringLiteral("plain"), QStringLiteral("say \"hi\" & <bye>"),
+                                    QString::fromUtf8("Crème brûlée à l'été"), QStringLiteral("two\nlines\ttab\r\n"),
+                                    QStringLiteral("]]> and 'single'"), QString(), QStringLiteral("/abs/page.html"),
+                                    QStringLiteral("http://example.org/?a=1&b=2"), QString::fromUtf8("日本語 😀")};
+        ULVModel source;
+        source.setImageAttribute(QStringLiteral("usemap"), QStringLiteral("#gen"));
+        source.setImageAttribute(QStringLiteral("alt"), values.at(random.bounded(values.size())));
+        source.setImageAttribute(QStringLiteral("src"), QStringLiteral("/no/such/dir/pic.png"));
+        for (int i = 0; i < 60; ++i) {
+            const int shape = 1 + random.bounded(3);
+            auto *item = new ULVItem(new ULVSceneItem(shape));
+            QString coords;
+            if (shape == ULV::RectShape)
+                coords = QStringLiteral("%1,%2,%3,%4").arg(i).arg(i * 2).arg(i + 40).arg(i * 2 + 7);
+            else if (shape == ULV::CircleShape)
+                coords = QStringLiteral("%1,%2,%3").arg(100 + i).arg(50 + i).arg(1 + i % 9);
+            else
+                coords = QStringLiteral("%1,0,%2.5,10,3,%3").arg(i).arg(i + 5).arg(i + 9);
+            QVERIFY(item->sceneItem()->setCoords(coords));
+            item->setAttribute(QStringLiteral("coords"), item->sceneItem()->coords());
+            item->setAttribute(QStringLiteral("shape"), shapeName(shape));
+            item->setAttribute(QStringLiteral("href"), values.at(random.bounded(values.size())));
+            item->setAttribute(QStringLiteral("alt"), values.at(random.bounded(values.size())));
+            if (random.bounded(4) == 0)
+                item->setAttribute(QStringLiteral("title"), values.at(random.bounded(values.size())));
+            item->setColor(QColor::fromRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
+            source.addItem(item);
+        }
+        const QString code = source.code(true);
+        ULVModel copy;
+        QString message;
+        int line = -1;
+        int column = -1;
+        QVERIFY2(copy.readCode(code, &message, &line, &column), qPrintable(message));
+        QCOMPARE(copy.code(true), code);
+        QCOMPARE(copy.code(false), source.code(false));
+        QCOMPARE(copy.items().size(), 60);
+        QCOMPARE(copy.items().at(7)->attributes(), source.items().at(7)->attributes());
+    }
+
+    void selfCloseTags_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("html area") << "<area shape=\"rect\" coords=\"0,0,10,10\" href=\"a.html\">"
+                                   << "<area shape=\"rect\" coords=\"0,0,10,10\" href=\"a.html\"/>\n";
+        QTest::newRow("crlf and indent") << "\t<img src=\"a.png\" >  \r\n<map name=\"m\">\r\n"
+                                         << "\t<img src=\"a.png\"/>\n<map name=\"m\">\r\n\n";
+        QTest::newRow("already closed") << "<area href=\"a\"/>" << "<area href=\"a\"/>\n";
+        QTest::newRow("unquoted last value") << "<area shape=rect>" << "<area shape=rect>\n";
+        QTest::newRow("upper-case tag untouched") << "<AREA HREF=\"a\">" << "<AREA HREF=\"a\">\n";
+        QTest::newRow("other lines untouched") << "<p class=\"x\">" << "<p class=\"x\">\n";
+        QTest::newRow("empty text") << "" << "\n";
+        QTest::newRow("trailing line feed doubles") << "<map>\n" << "<map>\n\n";
+    }
+
+    void selfCloseTags()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QCOMPARE(::selfCloseTags(input), output);
+    }
+
+    void handWrittenFile()
+    {
+        const QString text = readData(QStringLiteral("16-w3c-katoomba-excerpt.html"));
+        QVERIFY(!text.isEmpty());
+        ULVModel model;
+        QString message;
+        QVERIFY2(model.readCode(::selfCloseTags(text), &message, nullptr, nullptr), qPrintable(message));
+        QCOMPARE(model.imageAttribute(QStringLiteral("usemap")), QStringLiteral("#Map"));
+        QCOMPARE(model.imageAttribute(QStringLiteral("width")), QStringLiteral("209"));
+        QCOMPARE(model.items().size(), 2);
+        QCOMPARE(area(model, 1)->attribute(QStringLiteral("alt")), QStringLiteral("South Katoomba"));
+        QCOMPARE(area(model, 1)->sceneItem()->points().size(), 10);
+        QCOMPARE(area(model, 0)->color(), QColor(Qt::black));
+        // The map's own name is not read: the next write follows usemap.
+        QVERIFY(model.code(false).contains(QStringLiteral("<map name=\"Map\" id=\"Map\">")));
+    }
+
+    void unquotedHtmlFails()
+    {
+        // Unquoted values are not XML: the parser refuses the file, and says where.
+        ULVModel model;
+        QString message;
+        int line = 0;
+        int column = 0;
+        QVERIFY(!model.readCode(::selfCloseTags(readData(QStringLiteral("15-whatwg-shapes-excerpt.html"))),
+                                &message, &line, &column));
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(line, 6);
+    }
+
+    void lenientReading()
+    {
+        const QString code = QStringLiteral(
+            "<IMG src=\"ignored.png\"/>\n"
+            "<img SRC=\"file:///C:/x.png\" UseMap=\"#m\" Alt=\"A\"/>\n"
+            "<map name=\"other\">\n"
+            "  text <!-- a comment -->\n"
+            "  <AREA shape=\"CIRCLE\" coords=\"50,50,10\" COLOR=\"4294901760\" HREF=\"file:///a/file:///b.html\"/>\n"
+            "  <area shape=\"FreeHand\" coords=\"0,0,10,0,5,5\" color=\"red\"/>\n"
+            "  <area shape=\"square\" coords=\"1,2,3\"/>\n"
+            "  <area shape=\"square\" coords=\"1,2,3,4\" color=\"16711680\"/>\n"
+            "  <area coords=\"1,2,3,4,\"/>\n"
+            "  <area shape=\"poly\" COORDS=\"0,0,10,0,5,5\"/>\n"
+            "  <div shape=\"rect\" coords=\"0,0,1,1\"><area coords=\"9,9,9,9\"/></div>\n"
+            "</map>\n"
+            "<map><area coords=\"0,0,5,5\"/></map>\n");
+        ULVModel model;
+        QVERIFY(model.readCode(code, nullptr, nullptr, nullptr));
+        QCOMPARE(model.imageAttributes(),
+                 (QMap<QString, QString>{{"alt", "A"}, {"src", "C:/x.png"}, {"usemap", "#m"}}));
+        QCOMPARE(model.items().size(), 4);
+        ULVItem *circle = area(model, 0);
+        QCOMPARE(circle->sceneItem()->shapeType(), int(ULV::CircleShape));
+        QCOMPARE(circle->color(), QColor(255, 0, 0));
+        QCOMPARE(circle->attribute(QStringLiteral("href")), QStringLiteral("a/b.html"));
+        QVERIFY(!circle->attributes().contains(QStringLiteral("color")));
+        ULVItem *freeHand = area(model, 1);
+        QCOMPARE(freeHand->sceneItem()->shapeType(), int(ULV::PolyShape));
+        QCOMPARE(freeHand->color(), QColor(Qt::black));
+        QCOMPARE(freeHand->attribute(QStringLiteral("shape")), QStringLiteral("FreeHand"));
+        ULVItem *square = area(model, 2);
+        QCOMPARE(square->sceneItem()->shapeType(), int(ULV::RectShape));
+        QCOMPARE(square->color(), QColor(255, 0, 0)); // no alpha byte: still opaque
+        QCOMPARE(square->color().alpha(), 255);
+        // Upper-case COORDS is stored but does not give the geometry: that area
+        // is dropped. The div is read as an area; its own child is not.
+        QCOMPARE(area(model, 3)->attribute(QStringLiteral("coords")), QStringLiteral("0,0,1,1"));
+    }
+
+    void emptyInputs_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("empty") << "";
+        QTest::newRow("comment") << "<!-- nothing here -->";
+        QTest::newRow("text") << "just words\r\n";
+    }
+
+    void emptyInputs()
+    {
+        QFETCH(QString, code);
+        ULVModel model;
+        QVERIFY(model.readCode(QStringLiteral("<img alt=\"x\"/><map><area coords=\"1,2,3,4\"/></map>")));
+        QCOMPARE(model.items().size(), 1);
+        QVERIFY(model.readCode(code));
+        QVERIFY(model.imageAttributes().isEmpty());
+        QVERIFY(model.items().isEmpty());
+    }
+
+    void malformed_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("lone map start tag") << "<map>";
+        QTest::newRow("bad nesting on line 3") << "<img/>\n<map>\n  <area></map>";
+        QTest::newRow("undeclared entity") << "<img alt=\"&nbsp;\"/>";
+        QTest::newRow("xml declaration inside") << "<?xml version=\"1.0\"?><img/>";
+        QTest::newRow("duplicate attribute") << "<img alt=\"a\" alt=\"b\"/>";
+        QTest::newRow("unquoted value") << "<map>\n<area shape=rect/>\n</map>";
+    }
+
+    // A text that does not parse changes nothing, and the error is the one the
+    // toolkit's DOM parser gives for the same text.
+    void malformed()
+    {
+        QFETCH(QString, code);
+        ULVModel model;
+        QVERIFY(model.readCode(QStringLiteral("<img alt=\"kept\"/><map><area coords=\"1,2,3,4\"/></map>")));
+        ULVItem *kept = model.items().first();
+        model.setCurrentItem(kept);
+        const QString before = model.code(true);
+
+        QString message;
+        int line = -1;
+        int column = -1;
+        QVERIFY(!model.readCode(code, &message, &line, &column));
+        QCOMPARE(model.code(true), before);
+        QCOMPARE(model.items().first(), kept);
+        QCOMPARE(model.currentItem(), kept);
+
+        QDomDocument dom;
+        QString domMessage;
+        int domLine = -1;
+        int domColumn = -1;
+        QVERIFY(!dom.setContent(QStringLiteral("<root>") + code + QStringLiteral("</root>"), false, &domMessage,
+                                &domLine, &domColumn));
+        QCOMPARE(message, domMessage);
+        QCOMPARE(line, domLine);
+        QCOMPARE(column, domColumn);
+        // Null out-parameters are allowed.
+        QVERIFY(!model.readCode(code, nullptr, nullptr, nullptr));
+    }
+
+    void shapeTypeFromName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("rect") << "rect" << 1;
+        QTest::newRow("CIRCLE") << "CIRCLE" << 2;
+        QTest::newRow("poly") << "Poly" << 3;
+        QTest::newRow("freehand any case") << "FREEHAND" << 3;
+        QTest::newRow("square") << "square" << 1;
+        QTest::newRow("empty") << "" << 1;
+    }
+
+    void shapeTypeFromName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, shape);
+        QCOMPARE(::shapeTypeFromName(name), shape);
+    }
+};
+
+QTEST_MAIN(TestModelReader)
+#include "tst_modelreader.moc"

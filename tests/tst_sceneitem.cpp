@@ -1,0 +1,380 @@
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStyleOptionGraphicsItem>
+#include <QtTest>
+
+#include <cmath>
+
+#include "ulvsceneitem.h"
+#include "ulvsceneitempolygonpoint.h"
+#include "ulvsceneitemresizer.h"
+
+// Geometry of scene items, their coords text, handle drags and handle placement.
+class TestSceneItem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void setCoords_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("coords");
+
+        QTest::newRow("rect swapped corners") << 1 << "10,20,5,8" << true << "5,8,10,20";
+        QTest::newRow("rect truncates") << 1 << "1.9,2.9,10.5,10.5" << true << "1,2,10,10";
+        QTest::newRow("rect negative truncates toward zero") << 1 << "-1.9,-2.9,3,4" << true << "-1,-2,3,4";
+        QTest::newRow("rect million in exponent form") << 1 << "0,0,1000000,5" << true << "0,0,1e+06,5";
+        QTest::newRow("rect spaces around numbers") << 1 << " 1, 2 ,3,4 " << true << "1,2,3,4";
+        QTest::newRow("rect three values") << 1 << "1,2,3" << false << "";
+        QTest::newRow("rect five values") << 1 << "1,2,3,4,5" << false << "";
+        QTest::newRow("rect trailing comma") << 1 << "1,2,3,4," << false << "";
+        QTest::newRow("rect word") << 1 << "1,2,x,4" << false << "";
+        QTest::newRow("rect empty") << 1 << "" << false << "";
+        QTest::newRow("rect inf") << 1 << "0,0,inf,4" << false << "";
+        QTest::newRow("rect nan") << 1 << "nan,0,3,4" << false << "";
+        QTest::newRow("rect beyond int") << 1 << "0,0,3e9,4" << false << "";
+        QTest::newRow("rect width beyond int") << 1 << "-2000000000,0,2000000000,4" << false << "";
+        QTest::newRow("rect int limits") << 1 << "-2147483647,0,0,2147483647" << true
+                                         << "-2.14748e+09,0,0,2.14748e+09";
+
+        QTest::newRow("circle") << 2 << "50,50,10" << true << "50,50,10";
+        QTest::newRow("circle fractional radius") << 2 << "50,50,10.4" << true << "50,50,10";
+        QTest::newRow("circle width 5 rounds half away") << 2 << "2.5,2.5,2.5" << true << "3,3,3";
+        QTest::newRow("circle two values") << 2 << "1,2" << false << "";
+        QTest::newRow("circle four values") << 2 << "1,2,3,4" << false << "";
+        QTest::newRow("circle empty") << 2 << "" << false << "";
+        QTest::newRow("circle huge radius") << 2 << "0,0,1.5e9" << false << "";
+        QTest::newRow("circle infinite centre") << 2 << "-inf,0,3" << false << "";
+
+        QTest::newRow("poly triangle") << 3 << "1,2,3,4,5,6" << true << "1,2,3,4,5,6";
+        QTest::newRow("poly keeps decimals") << 3 << "10.5,20,30,40,50,60" << true << "10.5,20,30,40,50,60";
+        QTest::newRow("poly odd count") << 3 << "1,2,3,4,5" << false << "";
+        QTest::newRow("poly too few") << 3 << "1,2,3,4" << false << "";
+        QTest::newRow("poly empty part") << 3 << "1,2,,4,5,6" << false << "";
+        QTest::newRow("poly empty") << 3 << "" << false << "";
+        QTest::newRow("poly nan") << 3 << "1,2,3,4,5,nan" << false << "";
+        QTest::newRow("poly exponent input") << 3 << "1e2,2,3,4,5,6" << true << "100,2,3,4,5,6";
+        QTest::newRow("other kind acts as polygon") << 7 << "1,2,3,4,5,6" << true << "1,2,3,4,5,6";
+    }
+
+    void setCoords()
+    {
+        QFETCH(int, shape);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QString, coords);
+        ULVSceneItem item(shape);
+        const QString before = item.coords();
+        const QPointF beforePos = item.pos();
+        QCOMPARE(item.setCoords(text), accepted);
+        if (accepted) {
+            QCOMPARE(item.coords(), coords);
+        } else {
+            QCOMPARE(item.coords(), before);
+            QCOMPARE(item.pos(), beforePos);
+        }
+    }
+
+    void placement()
+    {
+        ULVSceneItem rect(ULV::RectShape);
+        QVERIFY(rect.setCoords(QStringLiteral("10,20,5,8")));
+        QCOMPARE(rect.pos(), QPointF(5, 8));
+        QCOMPARE(rect.width(), 5);
+        QCOMPARE(rect.height(), 12);
+
+        ULVSceneItem circle(ULV::CircleShape);
+        QVERIFY(circle.setCoords(QStringLiteral("50,50,10.4")));
+        QCOMPARE(circle.pos(), QPointF(39.6, 39.6));
+        QCOMPARE(circle.width(), 20);
+        QCOMPARE(circle.height(), 20);
+
+        ULVSceneItem poly(ULV::PolyShape);
+        poly.setPos(7, 7);
+        QVERIFY(poly.setCoords(QStringLiteral("1,2,3,4,5,6")));
+        QCOMPARE(poly.pos(), QPointF(0, 0));
+        QCOMPARE(poly.points().size(), 3);
+        poly.setPos(3, 4);
+        QCOMPARE(poly.coords(), QStringLiteral("4,6,6,8,8,10"));
+    }
+
+    void negativeBox()
+    {
+        ULVSceneItem rect(ULV::RectShape);
+        rect.setPos(100, 100);
+        rect.resize(-30, -20);
+        QCOMPARE(rect.boundingRect(), QRectF(-30, -20, 30, 20));
+        QCOMPARE(rect.coords(), QStringLiteral("70,80,100,100"));
+    }
+
+    void circleSquaring_data()
+    {
+        QTest::addColumn<int>("askedW");
+        QTest::addColumn<int>("askedH");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::newRow("wider") << 7 << -3 << 3 << -3;
+        QTest::newRow("taller") << -2 << 5 << -2 << 2;
+        QTest::newRow("zero width stays") << 0 << 9 << 0 << 9;
+        QTest::newRow("zero height stays") << 7 << 0 << 7 << 0;
+        QTest::newRow("equal") << -4 << 4 << -4 << 4;
+    }
+
+    void circleSquaring()
+    {
+        QFETCH(int, askedW);
+        QFETCH(int, askedH);
+        QFETCH(int, w);
+        QFETCH(int, h);
+        ULVSceneItem circle(ULV::CircleShape);
+        circle.resize(askedW, askedH);
+        QCOMPARE(circle.width(), w);
+        QCOMPARE(circle.height(), h);
+    }
+
+    void resizeByAndPolygon()
+    {
+        ULVSceneItem circle(ULV::CircleShape);
+        circle.resize(10, 10);
+        circle.resizeBy(1, 0);
+        QCOMPARE(circle.width(), 10);
+        QCOMPARE(circle.height(), 10);
+
+        ULVSceneItem poly(ULV::PolyShape);
+        QVERIFY(poly.setCoords(QStringLiteral("0,0,10,0,5,5")));
+        poly.resize(50, 50);
+        QCOMPARE(poly.coords(), QStringLiteral("0,0,10,0,5,5"));
+        QCOMPARE(poly.width(), 0);
+    }
+
+    // The drag arithmetic, driven through the slots the handles are connected to.
+    void handleDrag_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<QString>("coords");
+        QTest::newRow("top-left inward") << 1 << "10,10,110,60" << int(ULV::TopLeft) << QPoint(20, 10)
+                                         << "30,20,110,60";
+        QTest::newRow("top-left across the right edge") << 1 << "10,10,110,60" << int(ULV::TopLeft)
+                                                         << QPoint(120, 0) << "110,10,130,60";
+        QTest::newRow("top edge ignores dx") << 1 << "10,10,110,60" << int(ULV::Top) << QPoint(33, -5)
+                                             << "10,5,110,60";
+        QTest::newRow("right edge") << 1 << "10,10,110,60" << int(ULV::Right) << QPoint(-5, 40)
+                                    << "10,10,105,60";
+        QTest::newRow("bottom-left") << 1 << "10,10,110,60" << int(ULV::BottomLeft) << QPoint(-10, 10)
+                                     << "0,10,110,70";
+        QTest::newRow("bottom across the top edge") << 1 << "10,10,110,60" << int(ULV::Bottom)
+                                                     << QPoint(0, -70) << "10,-10,110,10";
+        QTest::newRow("circle bottom-right squares") << 2 << "50,50,10" << int(ULV::BottomRight)
+                                                     << QPoint(10, 4) << "52,52,12";
+        QTest::newRow("circle top-left keeps opposite corner") << 2 << "50,50,10" << int(ULV::TopLeft)
+                                                               << QPoint(-10, -10) << "45,45,15";
+    }
+
+    void handleDrag()
+    {
+        QFETCH(int, shape);
+        QFETCH(QString, start);
+        QFETCH(int, pos);
+        QFETCH(QPoint, offset);
+        QFETCH(QString, coords);
+        ULVSceneItem item(shape);
+        QVERIFY(item.setCoords(start));
+        QVERIFY(QMetaObject::invokeMethod(&item, "initResize"));
+        // A drag sends each mouse position's offset from the press point.
+        QVERIFY(QMetaObject::invokeMethod(&item, "resize", Q_ARG(int, offset.x() / 2),
+                                          Q_ARG(int, offset.y() / 2), Q_ARG(ULV::ResizerPos, ULV::ResizerPos(pos))));
+        QVERIFY(QMetaObject::invokeMethod(&item, "resize", Q_ARG(int, offset.x()), Q_ARG(int, offset.y()),
+                                          Q_ARG(ULV::ResizerPos, ULV::ResizerPos(pos))));
+        QCOMPARE(item.coords(), coords);
+    }
+
+    void dragInsideOut()
+    {
+        ULVSceneItem rect(ULV::RectShape);
+        QVERIFY(rect.setCoords(QStringLiteral("10,10,110,60")));
+        const auto drag = [&rect](int dx, int dy) {
+            QVERIFY(QMetaObject::invokeMethod(&rect, "resize", Q_ARG(int, dx), Q_ARG(int, dy),
+                                              Q_ARG(ULV::ResizerPos, ULV::TopLeft)));
+        };
+        QVERIFY(QMetaObject::invokeMethod(&rect, "initResize"));
+        drag(20, 10);
+        QCOMPARE(rect.pos(), QPointF(30, 20));
+        QCOMPARE(rect.width(), 80);
+        QCOMPARE(rect.height(), 40);
+        drag(120, 0);
+        QCOMPARE(rect.width(), -20);
+        QCOMPARE(rect.mapRectToScene(rect.boundingRect()).left(), 110.0);
+        QCOMPARE(rect.mapRectToScene(rect.boundingRect()).right(), 130.0);
+
+        // A new drag on the now mirrored box: the handle on the screen's left is
+        // the former top-right one, and dragging it left widens the box.
+        QVERIFY(QMetaObject::invokeMethod(&rect, "initResize"));
+        drag(-10, 0);
+        QCOMPARE(rect.coords(), QStringLiteral("100,10,130,60"));
+    }
+
+    void handlesAreCreatedWhenShown()
+    {
+        ULVSceneItem rect(ULV::RectShape);
+        ULVSceneItem circle(ULV::CircleShape);
+        ULVSceneItem poly(ULV::PolyShape);
+        QVERIFY(poly.setCoords(QStringLiteral("1,2,3,4,5,6")));
+        QVERIFY(rect.childItems().isEmpty());
+        rect.setCurrent(true);
+        circle.setCurrent(true);
+        poly.setCurrent(true);
+        QCOMPARE(rect.resizers().size(), 8);
+        QCOMPARE(circle.resizers().size(), 4);
+        QCOMPARE(poly.vertexHandles().size(), 3);
+        QCOMPARE(poly.childItems().size(), 3);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(int(rect.resizers().at(i)->position()), i);
+        QCOMPARE(int(circle.resizers().at(1)->position()), int(ULV::TopRight));
+        QVERIFY(rect.resizers().first()->isVisible());
+        QVERIFY(rect.flags() & QGraphicsItem::ItemIsMovable);
+        QCOMPARE(rect.brush().color().alpha(), 30);
+
+        rect.setCurrent(false);
+        QVERIFY(!rect.resizers().first()->isVisible());
+        QVERIFY(!(rect.flags() & QGraphicsItem::ItemIsMovable));
+        QCOMPARE(rect.brush().color().alpha(), 10);
+
+        // New vertices, new handles, shown as the item is.
+        QVERIFY(poly.setCoords(QStringLiteral("0,0,10,0,10,10,0,10")));
+        QCOMPARE(poly.vertexHandles().size(), 4);
+        QCOMPARE(poly.childItems().size(), 4);
+        QCOMPARE(poly.vertexHandles().at(3)->index(), 3);
+        QVERIFY(poly.vertexHandles().at(3)->isVisible());
+    }
+
+    void handlePlacement()
+    {
+        QGraphicsScene scene;
+        QGraphicsView view(&scene);
+        auto *rect = new ULVSceneItem(ULV::RectShape);
+        scene.addItem(rect); // the scene owns it
+        QVERIFY(rect->setCoords(QStringLiteral("0,0,100,50")));
+        rect->setPos(0, 0);
+        rect->setCurrent(true);
+        ULVSceneItemResizer *topLeft = rect->resizers().at(ULV::TopLeft);
+        const QSize picture = topLeft->pixmap().size();
+        QCOMPARE(topLeft->pos(), QPointF(std::round(-picture.width() / 2.0), std::round(-picture.height() / 2.0)));
+        QCOMPARE(topLeft->cursor().shape(), Qt::SizeFDiagCursor);
+        ULVSceneItemResizer *bottom = rect->resizers().at(ULV::Bottom);
+        QCOMPARE(bottom->cursor().shape(), Qt::SizeVerCursor);
+
+        // Zoomed to 200 %: the next paint fits the handles to half their scale.
+        view.scale(2, 2);
+        QImage canvas(10, 10, QImage::Format_ARGB32);
+        QPainter painter(&canvas);
+        QStyleOptionGraphicsItem option;
+        rect->paint(&painter, &option);
+        QCOMPARE(topLeft->scale(), 0.5);
+        QCOMPARE(topLeft->pos(), QPointF(std::round(-picture.width() / 4.0), std::round(-picture.height() / 4.0)));
+
+        // Circle handles sit on the circle at 45 degrees.
+        auto *circle = new ULVSceneItem(ULV::CircleShape);
+        scene.addItem(circle);
+        QVERIFY(circle->setCoords(QStringLiteral("50,50,50")));
+        circle->setCurrent(true);
+        ULVSceneItemResizer *handle = circle->resizers().at(0);
+        const double inset = (100 - std::sqrt(100.0 * 100.0 * 0.5)) * 0.5;
+        const double half = 0.5 * 0.5 * picture.width();
+        QCOMPARE(handle->pos().x(), std::round(inset - half));
+    }
+
+    void vertexHandlePlacement()
+    {
+        ULVSceneItem poly(ULV::PolyShape);
+        QVERIFY(poly.setCoords(QStringLiteral("10.7,20,30,40,50,60")));
+        poly.setCurrent(true);
+        ULVSceneItemPolygonPoint *first = poly.vertexHandles().first();
+        const QSize picture = first->pixmap().size();
+        QCOMPARE(first->pos(), QPointF(10 - picture.width() * 0.5, 20 - picture.height() * 0.5));
+        QCOMPARE(first->cursor().shape(), Qt::SizeAllCursor);
+    }
+
+    // Real mouse gestures on the handles, through a view.
+    void mouseDragOnHandles()
+    {
+        QGraphicsScene scene(0, 0, 400, 300);
+        QGraphicsView view(&scene);
+        view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        view.resize(500, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        auto *rect = new ULVSceneItem(ULV::RectShape);
+        scene.addItem(rect);
+        QVERIFY(rect->setCoords(QStringLiteral("100,100,200,150")));
+        rect->setCurrent(true);
+        QSignalSpy resized(rect, &ULVSceneItem::resized);
+        ULVSceneItemResizer *corner = rect->resizers().at(ULV::BottomRight);
+        const QPointF grip = corner->sceneBoundingRect().center();
+        const QPoint press = view.mapFromScene(grip);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(view.viewport(), press + QPoint(30, 20));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, press + QPoint(30, 20));
+        QCOMPARE(rect->coords(), QStringLiteral("100,100,230,170"));
+        QCOMPARE(resized.count(), 1);
+
+        auto *poly = new ULVSceneItem(ULV::PolyShape);
+        scene.addItem(poly);
+        QVERIFY(poly->setCoords(QStringLiteral("20,20,60,20,40,60")));
+        poly->setPos(3, 4);
+        poly->setCurrent(true);
+        QSignalSpy polyResized(poly, &ULVSceneItem::resized);
+        const QPoint vertex = view.mapFromScene(poly->vertexHandles().at(1)->sceneBoundingRect().center());
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, vertex);
+        QTest::mouseMove(view.viewport(), view.mapFromScene(QPointF(90, 30)));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(90, 30)));
+        QCOMPARE(poly->points().at(1), QPointF(87, 26));
+        QCOMPARE(polyResized.count(), 1);
+    }
+
+    void shapeNames_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("rect") << 1 << "rect";
+        QTest::newRow("circle") << 2 << "circle";
+        QTest::newRow("poly") << 3 << "poly";
+        QTest::newRow("freehand tool") << 4 << "poly";
+        QTest::newRow("select tool") << 0 << "rect";
+    }
+
+    void shapeNames()
+    {
+        QFETCH(int, shape);
+        QFETCH(QString, name);
+        QCOMPARE(shapeName(shape), name);
+    }
+
+    void hitShape()
+    {
+        ULVSceneItem circle(ULV::CircleShape);
+        QVERIFY(circle.setCoords(QStringLiteral("50,50,50")));
+        QVERIFY(circle.contains(QPointF(50, 50)));
+        QVERIFY(!circle.contains(QPointF(3, 3)));
+        ULVSceneItem rect(ULV::RectShape);
+        QVERIFY(rect.setCoords(QStringLiteral("0,0,100,100")));
+        QVERIFY(rect.contains(QPointF(3, 3)));
+        ULVSceneItem poly(ULV::PolyShape);
+        QVERIFY(poly.setCoords(QStringLiteral("0,0,100,0,0,100")));
+        QVERIFY(poly.contains(QPointF(10, 10)));
+        QVERIFY(!poly.contains(QPointF(90, 90)));
+    }
+};
+
+QTEST_MAIN(TestSceneItem)
+#include "tst_sceneitem.moc"
