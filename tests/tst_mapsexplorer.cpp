@@ -1,8 +1,11 @@
 #include "ulvmapsexplorer.h"
 #include "ulvmodel.h"
 #include "ulv.h"
+#include "ulvitem.h"
+#include "ulvsceneitem.h"
 
 #include <QDir>
+#include <QGraphicsScene>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -33,6 +36,8 @@ private Q_SLOTS:
     void selectByFileName();
     void closeCurrent_data();
     void closeCurrent();
+    void closedDocumentLeavesTheCanvas_data();
+    void closedDocumentLeavesTheCanvas();
     void closeWithoutCurrentRow();
     void closingEverythingLikeQuit();
     void openDocumentsGoWithExplorer();
@@ -346,6 +351,57 @@ void TestMapsExplorer::closeCurrent()
         QCOMPARE(explorer.currentIndex().row(), newCurrentRow);
         QVERIFY(!expected->isClosed());
     }
+}
+
+void TestMapsExplorer::closedDocumentLeavesTheCanvas_data()
+{
+    QTest::addColumn<bool>("canvasFollows");
+    QTest::newRow("canvas shows the next document") << true;
+    QTest::newRow("nobody takes the areas off") << false;
+}
+
+void TestMapsExplorer::closedDocumentLeavesTheCanvas()
+{
+    QFETCH(bool, canvasFollows);
+    const QString code = QStringLiteral(
+        "<img usemap=\"#%1\"/>\n<map name=\"%1\" id=\"%1\">\n"
+        "    <area shape=\"rect\" coords=\"0,0,10,10\" href=\"a.html\" alt=\"\"/>\n"
+        "    <area shape=\"circle\" coords=\"30,30,5\" href=\"b.html\" alt=\"\"/>\n</map>\n");
+    auto *a = new ULVModel;
+    auto *b = new ULVModel;
+    QVERIFY(a->readCode(code.arg(QLatin1Char('a'))));
+    QVERIFY(b->readCode(code.arg(QLatin1Char('b'))));
+
+    QGraphicsScene scene;
+    auto show = [&scene](ULVModel *model) {
+        const QList<QGraphicsItem *> shown = scene.items();
+        for (QGraphicsItem *item : shown) {
+            if (!item->parentItem())
+                scene.removeItem(item);
+        }
+        if (model) {
+            const auto areas = model->items();
+            for (ULVItem *area : areas)
+                scene.addItem(area->sceneItem());
+        }
+    };
+
+    ULVMapsExplorer explorer;
+    explorer.addModel(a);
+    explorer.addModel(b);
+    show(b);
+    QCOMPARE(scene.items().size(), 2);
+    if (canvasFollows)
+        connect(&explorer, &ULVMapsExplorer::modelChanged, this, show);
+
+    explorer.closeCurrent();
+    QCOMPARE(explorer.currentModel(), a);
+    // Either the canvas let go of them, or they left it as they were deleted.
+    const QList<QGraphicsItem *> left = scene.items();
+    QCOMPARE(left.size(), canvasFollows ? 2 : 0);
+    for (QGraphicsItem *item : left)
+        QVERIFY(a->itemForSceneItem(static_cast<ULVSceneItem *>(item)));
+    show(nullptr);
 }
 
 void TestMapsExplorer::closeWithoutCurrentRow()
