@@ -1,10 +1,405 @@
 #include "ulvscene.h"
 
+#include "ulv.h"
+#include "ulvitem.h"
+#include "ulvmodel.h"
+#include "ulvsceneitem.h"
+
+#include <QGraphicsLineItem>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
 #include <QGraphicsView>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Every gesture turns the mouse position into whole pixels, half away from zero.
+double roundPos(double v)
+{
+    return std::round(v);
+}
+
+QPointF roundPos(const QPointF &p)
+{
+    return QPointF(std::round(p.x()), std::round(p.y()));
+}
+
+} // namespace
+
+namespace ULV {
+
+double distance(const QPointF &a, const QPointF &b)
+{
+    return std::hypot(b.x() - a.x(), b.y() - a.y());
+}
+
+double distanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b)
+{
+    const QPointF ab = b - a;
+    const double lengthSquared = QPointF::dotProduct(ab, ab);
+    if (lengthSquared == 0.0)
+        return distance(p, a);
+    double t = QPointF::dotProduct(ab, p - a) / lengthSquared;
+    t = qBound(0.0, t, 1.0);
+    return distance(p, a + t * ab);
+}
+
+int insertionIndex(const QPointF &p, const QVector<QPointF> &vertices)
+{
+    const int n = int(vertices.size());
+    if (n == 0)
+        return 0;
+    int k = 0;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < n; ++i) {
+        const double d = distance(p, vertices.at(i));
+        if (d < nearest) {
+            nearest = d;
+            k = i;
+        }
+    }
+    const int prev = (k - 1 + n) % n;
+    const int next = (k + 1) % n;
+    // A zero-length edge on either side keeps the new vertex before V[k].
+    if (vertices.at(k) == vertices.at(next) || vertices.at(k) == vertices.at(prev))
+        return k;
+    if (distanceToSegment(p, vertices.at(k), vertices.at(next))
+        < distanceToSegment(p, vertices.at(k), vertices.at(prev)))
+        return next;
+    return k;
+}
+
+} // namespace ULV
+
 
 ULVScene::ULVScene(QGraphicsView *view)
     : QGraphicsScene(view)
     , m_view(view)
 {
-    view->setMouseTracking(true);
+    m_pen = QPen(QColor(Qt::black));
+    m_pen.setWidth(0);
+    if (view)
+        view->setMouseTracking(true);
+}
+
+ULVScene::~ULVScene()
+{
+    // The areas own their items: take them off before the base class would
+    // delete everything still in the scene. Only an unfinished rectangle or
+    // circle and the rubber lines belong to the scene.
+    ULVSceneItem *gestureItem = m_drawing ? m_currentItem.data() : nullptr;
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (item->parentItem() || item == gestureItem)
+            continue;
+        if (auto *sceneItem = dynamic_cast<ULVSceneItem *>(item))
+            hideItem(sceneItem);
+    }
+    qDeleteAll(m_rubberLines);
+    m_rubberLines.clear();
+}
+
+ULVModel *ULVScene::model() const
+{
+    return m_model;
+}
+
+ULVSceneItem *ULVScene::currentItem() const
+{
+    return m_currentItem;
+}
+
+void ULVScene::setCurrentItem(ULVSceneItem *item)
+{
+    if (m_currentItem)
+        m_currentItem->setCurrent(false);
+    m_currentItem = item;
+    if (item)
+        item->setCurrent(true);
+    if (m_model) {
+        m_model->setCurrentSceneItem(item);
+        m_model->recordChange(ULV::FromScene, ULV::GeneralChange);
+    }
+}
+
+void ULVScene::reportItemChanges()
+{
+    ULVSceneItem *item = qobject_cast<ULVSceneItem *>(sender());
+    if (!item)
+        item = m_currentItem;
+    if (!item || !m_model)
+        return;
+    if (ULVItem *area = m_model->itemForSceneItem(item))
+        area->setAttribute(ULV::ATTR_COORDS, item->coords());
+    m_model->recordChange(ULV::FromScene, ULV::GeneralChange);
+}
+
+void ULVScene::addNewItem(ULVSceneItem *item)
+{
+    if (!item)
+        return;
+    if (!m_model) {
+        // No document to hold the area: the drawn item goes away.
+        delete item;
+        return;
+    }
+    connect(item, &ULVSceneItem::resized, this, &ULVScene::reportItemChanges, Qt::UniqueConnection);
+    auto *area = new ULVItem(item); // owned by the document from addItem on
+    area->setAttribute(ULV::ATTR_COORDS, item->coords());
+    area->setAttribute(ULV::ATTR_SHAPE, shapeName(item->shapeType()));
+    area->setAttribute(ULV::ATTR_HREF, QString());
+    area->setAttribute(ULV::ATTR_ALT, QString());
+    m_model->addItem(area);
+    m_model->setCurrentItem(area);
+    m_model->setTool(ULV::SelectTool);
+    m_tool = ULV::SelectTool;
+    m_currentItem = item;
+    item->setCurrent(true);
+    m_model->recordChange(ULV::FromScene, ULV::GeneralChange);
+}
+
+QGraphicsLineItem *ULVScene::addRubberLine(const QPointF &from, const QPointF &to)
+{
+    auto *line = new QGraphicsLineItem(QLineF(from, to)); // owned through m_rubberLines
+    line->setPen(m_pen);
+    addItem(line);
+    m_rubberLine = line;
+    m_rubberLines.append(line);
+    return line;
+}
+
+void ULVScene::finishPolyline()
+{
+    m_rubberLine = nullptr;
+    if (m_finishCount++ != 0)
+        return;
+    m_capturing = false;
+    qDeleteAll(m_rubberLines);
+    m_rubberLines.clear();
+    if (m_points.size() > 2) {
+        auto *item = new ULVSceneItem(ULV::PolyShape); // handed to its area by addNewItem
+        item->setPoints(m_points);
+        addItem(item);
+        item->setPen(m_pen);
+        m_points.clear();
+        addNewItem(item);
+    } else {
+        m_points.clear();
+    }
+}
+
+void ULVScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    if (m_contextMenu && m_tool == ULV::SelectTool)
+        m_contextMenu->exec(event->screenPos());
+}
+
+void ULVScene::keyPressEvent(QKeyEvent *event)
+{
+    int dx = 0;
+    int dy = 0;
+    const int step = (event->modifiers() & Qt::ShiftModifier) ? 8 : 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
+    default:
+        // Not ours: the view may still scroll with its own keys.
+        event->ignore();
+        return;
+    }
+    event->accept();
+    ULVSceneItem *item = m_currentItem;
+    if (!item)
+        return;
+    if (event->modifiers() & Qt::AltModifier) {
+        if (item->shapeType() == ULV::CircleShape) {
+            // A circle grows on both axes so that it stays round.
+            if (dx == 0)
+                dx = dy;
+            else if (dy == 0)
+                dy = dx;
+            item->resizeBy(dx, dy);
+        } else if (item->shapeType() != ULV::PolyShape) {
+            item->resizeBy(dx, dy);
+        }
+    } else {
+        item->moveBy(dx, dy);
+    }
+    reportItemChanges();
+}
+
+void ULVScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton && m_tool != ULV::SelectTool)
+        return;
+
+    m_moveCount = 0;
+    m_finishCount = 0;
+    m_capturing = true;
+    m_pressX = roundPos(event->scenePos().x());
+    m_pressY = roundPos(event->scenePos().y());
+    const QPointF press(m_pressX, m_pressY);
+
+    switch (m_tool) {
+    case ULV::SelectTool:
+        pressSelect(event);
+        break;
+    case ULV::PolyTool:
+        setCurrentItem(nullptr);
+        addRubberLine(press, press);
+        m_points.append(press);
+        break;
+    case ULV::FreeHandTool:
+        setCurrentItem(nullptr);
+        startFreeHand();
+        break;
+    case ULV::RectTool:
+    case ULV::CircleTool: {
+        setCurrentItem(nullptr);
+        // Owned by the scene until release makes it an area or destroys it.
+        auto *item = new ULVSceneItem(m_tool);
+        m_currentItem = item;
+        addItem(item);
+        item->setPos(press);
+        item->setPen(m_pen);
+        m_drawing = true;
+        break;
+    }
+    default:
+        setCurrentItem(nullptr);
+        break;
+    }
+
+    update();
+    QGraphicsScene::mousePressEvent(event);
+    // The canvas has acted on the press even when no item took it.
+    event->accept();
+}
+
+void ULVScene::pressSelect(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem *hit = itemAt(event->scenePos(), m_view ? m_view->transform() : QTransform());
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+
+    if (hit && hit->parentItem()) {
+        // A handle: its owner becomes current; Ctrl deletes a polygon vertex.
+        auto *owner = dynamic_cast<ULVSceneItem *>(hit->parentItem());
+        if (owner && ctrl && owner->shapeType() == ULV::PolyShape) {
+            QVector<QPointF> vertices = owner->points();
+            const int index = int(owner->childItems().indexOf(hit));
+            if (vertices.size() > 3 && index >= 0 && index < vertices.size()) {
+                vertices.remove(index);
+                owner->setPoints(vertices);
+            }
+        }
+        setCurrentItem(owner);
+        return;
+    }
+
+    if (auto *item = dynamic_cast<ULVSceneItem *>(hit)) {
+        setCurrentItem(item);
+        return;
+    }
+
+    ULVSceneItem *current = m_currentItem;
+    if (current && ctrl && current->shapeType() == ULV::PolyShape) {
+        const QPointF p = QPointF(m_pressX, m_pressY) - current->scenePos();
+        QVector<QPointF> vertices = current->points();
+        vertices.insert(ULV::insertionIndex(p, vertices), p);
+        current->setPoints(vertices);
+        setCurrentItem(current);
+        return;
+    }
+    setCurrentItem(nullptr);
+}
+
+void ULVScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    const double x = roundPos(event->scenePos().x());
+    const double y = roundPos(event->scenePos().y());
+
+    // A polygon left unfinished when the tool changed is completed (or dropped) now.
+    if (m_tool != ULV::PolyTool && !m_points.isEmpty() && !m_drawing)
+        finishPolyline();
+
+    if (m_tool == ULV::SelectTool) {
+        QGraphicsScene::mouseMoveEvent(event);
+        if (m_currentItem)
+            m_currentItem->setPos(roundPos(m_currentItem->scenePos()));
+    } else if (m_tool == ULV::FreeHandTool) {
+        if (m_drawing)
+            sampleFreeHand(x, y);
+    } else if (m_currentItem && m_drawing) {
+        m_currentItem->resize(int(x - m_pressX + 1), int(y - m_pressY + 1));
+    } else if (m_tool == ULV::PolyTool && m_rubberLine) {
+        m_rubberLine->setLine(QLineF(m_pressX, m_pressY, x, y));
+    }
+
+    // No whole-scene repaint here: every change above (a moved item or handle,
+    // a resized box, a rubber line) repaints its own old and new place, padded
+    // by the view for antialiasing, so the picture is the same at a fraction
+    // of the cost on large documents.
+
+    // Truncated, not rounded: the pixel the mouse is over.
+    Q_EMIT mouseMoved(int(event->scenePos().x()), int(event->scenePos().y()));
+}
+
+void ULVScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        return;
+
+    if (m_tool != ULV::PolyTool)
+        m_capturing = false;
+    m_drawing = false;
+
+    if ((m_tool == ULV::RectTool || m_tool == ULV::CircleTool) && m_currentItem) {
+        ULVSceneItem *item = m_currentItem;
+        const QRectF box = item->boundingRect();
+        if (box.width() == 0 || box.height() == 0) {
+            removeItem(item);
+            m_currentItem = nullptr;
+            delete item;
+        } else {
+            addNewItem(item);
+        }
+    }
+    if (m_tool == ULV::FreeHandTool)
+        finishPolyline();
+    if ((m_tool == ULV::SelectTool || m_tool == ULV::PolyTool) && m_currentItem)
+        reportItemChanges();
+    if (m_tool != ULV::SelectTool)
+        m_currentItem = nullptr;
+
+    QGraphicsScene::mouseReleaseEvent(event);
+}
+
+void ULVScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    // Never the default handling: a double click must not act as a second press.
+    if (m_tool == ULV::PolyTool && m_capturing)
+        finishPolyline();
+    event->accept();
+}
+
+void ULVScene::wheelEvent(QGraphicsSceneWheelEvent *event)
+{
+    Q_EMIT zoomRequested(event->delta());
+    // Left unaccepted so that the view scrolls as well.
+    event->ignore();
 }

@@ -2,27 +2,137 @@
 #define ULVSCENE_H
 
 #include <QGraphicsScene>
+#include <QPen>
+#include <QPointF>
+#include <QPointer>
+#include <QVector>
 
+#include <functional>
+
+class QGraphicsLineItem;
 class QGraphicsView;
+class QImage;
 class QMenu;
 class ULVModel;
+class ULVSceneItem;
 
-// The canvas shown in the main window's central view. (Frame only.)
+namespace ULV {
+
+// The drawing tools, in the order of the five tool actions. The rectangle and
+// circle tools share their numbers with the shape kinds, so a new item is
+// created straight from the tool number.
+enum Tool : int {
+    SelectTool = 0,
+    RectTool = 1,
+    CircleTool = 2,
+    PolyTool = 3,
+    FreeHandTool = 4
+};
+
+// Plane geometry for polygon vertex editing, on real coordinates.
+double distance(const QPointF &a, const QPointF &b);
+// Distance from p to the closed segment a-b (to a when the segment is a point).
+double distanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b);
+// Index at which a new vertex p goes into the closed outline `vertices`: next to
+// the nearest vertex, on the side of the nearer of its two edges.
+int insertionIndex(const QPointF &p, const QVector<QPointF> &vertices);
+
+} // namespace ULV
+
+// The canvas: shows the current document's image and its areas, and turns
+// mouse and keyboard input into edits of the document, each recorded as a
+// change coming from the canvas.
 class ULVScene : public QGraphicsScene
 {
     Q_OBJECT
+
 public:
     explicit ULVScene(QGraphicsView *view);
+    ~ULVScene() override;
 
     void setContextMenu(QMenu *menu) { m_contextMenu = menu; }
+
+    // Changes the highlighted item and tells the document (always recorded).
+    void setCurrentItem(ULVSceneItem *item);
+    // Turns a freshly drawn item into a new, current area of the document.
+    void addNewItem(ULVSceneItem *item);
+    // Ends a polygon or freehand capture; only the first request after a press acts.
+    void finishPolyline();
+
+    // Refresh after a recorded change of `model` (or with no document).
+    void updateFromModel(ULVModel *model);
+    void rebuildItems();
+    void clearItems();
+    void setImage(QImage *image);
+    void setZoom(double percent);
+    void setAntialiasing(bool on);
+    void setColor(const QColor &color);
+
+    ULVModel *model() const;
+    QImage *image() const { return m_image; }
+    ULVSceneItem *currentItem() const;
+    int tool() const { return m_tool; }
+    double zoom() const { return m_zoom; }
+    QPen pen() const { return m_pen; }
+    int samplingValue() const { return m_samplingValue; }
+    QGraphicsView *view() const { return m_view; }
+
+    // Shows "Coordonnées invalides" to the user. Tests replace it so that no
+    // modal box waits for a person.
+    static std::function<void()> invalidCoordsMessage;
+
+public Q_SLOTS:
+    // Writes an item's coords into its area and records the change.
+    void reportItemChanges();
 
 Q_SIGNALS:
     void mouseMoved(int x, int y);
     void zoomRequested(int delta);
 
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    void wheelEvent(QGraphicsSceneWheelEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
 private:
+    void pressSelect(QGraphicsSceneMouseEvent *event);
+    // Freehand capture: a vertex every few mouse moves, chosen by the smoothing level.
+    void startFreeHand();
+    void sampleFreeHand(double x, double y);
+    int freeHandPeriod() const;
+    QGraphicsLineItem *addRubberLine(const QPointF &from, const QPointF &to);
+    void showItem(ULVSceneItem *item);
+    void hideItem(ULVSceneItem *item);
+    bool hasImage() const;
+
     QGraphicsView *m_view = nullptr;
+    QImage *m_image = nullptr;           // the document's image, not owned
+    QPointer<ULVModel> m_model;          // the shown document, not owned
+    bool m_drawing = false;              // rectangle, circle or freehand gesture in progress
+    int m_tool = ULV::SelectTool;
+    // The highlighted area's item; during a rectangle or circle gesture the
+    // item being drawn (owned by the scene until it becomes an area).
+    QPointer<ULVSceneItem> m_currentItem;
+    double m_pressX = 0.0;               // rounded scene position of the last press;
+    double m_pressY = 0.0;               // with the polygon tool, the last vertex
+    double m_lastX = 0.0;                // last freehand sample
+    double m_lastY = 0.0;
+    QGraphicsLineItem *m_rubberLine = nullptr; // newest rubber-band segment
+    QVector<QPointF> m_points;           // polygon / freehand vertices, scene coordinates
+    QVector<QGraphicsLineItem *> m_rubberLines; // owned: destroyed by finishPolyline or the destructor
+    QPen m_pen;
+    int m_finishCount = 0;
+    bool m_capturing = false;
+    double m_zoom = 100.0;
     QMenu *m_contextMenu = nullptr;
+    int m_samplingValue = 8;
+    int m_moveCount = 0;
+    bool m_rectsFollowItems = true;      // scene and view rectangles are derived from the items
 };
 
 #endif // ULVSCENE_H

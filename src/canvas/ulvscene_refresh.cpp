@@ -1,0 +1,212 @@
+// How the canvas follows its document: full reloads on a document switch and
+// after undo or redo, and smaller refreshes chosen by the change's origin and
+// detail. Also the view state kept in step with the document.
+#include "ulvscene.h"
+
+#include "ulv.h"
+#include "ulvitem.h"
+#include "ulvmodel.h"
+#include "ulvsceneitem.h"
+
+#include <QGraphicsView>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+
+#include <cmath>
+
+std::function<void()> ULVScene::invalidCoordsMessage = [] {
+    QMessageBox::critical(nullptr, ULV::TITLE, ULVScene::tr("Coordonnées invalides"), QMessageBox::Ok);
+};
+
+void ULVScene::updateFromModel(ULVModel *model)
+{
+    if (!model) {
+        m_model = nullptr;
+        clearItems();
+        setImage(nullptr);
+        m_currentItem = nullptr;
+        return;
+    }
+
+    const int detail = model->changeDetail();
+    if (model != m_model || detail == ULV::UndoChange || detail == ULV::RedoChange) {
+        // The rebuild clears every highlight, so the old one is simply dropped.
+        m_currentItem = nullptr;
+        m_model = model;
+        setImage(model->image());
+        rebuildItems();
+        setZoom(model->zoom());
+        setAntialiasing(model->antialiasing());
+        m_samplingValue = 6 - 2 * model->smoothing();
+        m_tool = model->tool();
+        setColor(model->color());
+        return;
+    }
+
+    switch (model->changeOrigin()) {
+    case ULV::FromImageProperties:
+        setImage(model->image());
+        break;
+    case ULV::FromItemProperties:
+        if (ULVItem *area = model->currentItem()) {
+            ULVSceneItem *item = area->sceneItem();
+            if (!item)
+                break;
+            const QString previous = item->coords();
+            if (!item->setCoords(area->attribute(ULV::ATTR_COORDS))) {
+                // The typed text does not fit the shape: the item keeps its
+                // geometry and the area gets its own text back.
+                area->setAttribute(ULV::ATTR_COORDS, previous);
+                model->recordChange(ULV::FromScene, ULV::GeneralChange);
+                if (invalidCoordsMessage)
+                    invalidCoordsMessage();
+            }
+        } else if (ULVSceneItem *item = m_currentItem) {
+            // The current area was deleted. An item that still belongs to an
+            // area of the document stays on the canvas, only unhighlighted.
+            if (model->itemForSceneItem(item)) {
+                item->setCurrent(false);
+            } else {
+                hideItem(item);
+                update();
+            }
+            m_currentItem = nullptr;
+        }
+        break;
+    case ULV::FromCommand:
+        switch (detail) {
+        case ULV::AliasingChange:
+            setAntialiasing(model->antialiasing());
+            break;
+        case ULV::ZoomChange:
+            setZoom(model->zoom());
+            break;
+        case ULV::ColorChange:
+            setColor(model->color());
+            break;
+        case ULV::SmoothingChange:
+            m_samplingValue = 6 - 2 * model->smoothing();
+            break;
+        case ULV::ToolChange:
+            m_tool = model->tool();
+            break;
+        default:
+            rebuildItems();
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ULVScene::showItem(ULVSceneItem *item)
+{
+    addItem(item);
+    connect(item, &ULVSceneItem::resized, this, &ULVScene::reportItemChanges, Qt::UniqueConnection);
+}
+
+void ULVScene::hideItem(ULVSceneItem *item)
+{
+    disconnect(item, &ULVSceneItem::resized, this, &ULVScene::reportItemChanges);
+    removeItem(item);
+}
+
+void ULVScene::rebuildItems()
+{
+    clearItems();
+    if (!m_model)
+        return;
+    const QVector<ULVItem *> areas = m_model->items();
+    ULVItem *currentArea = m_model->currentItem();
+    for (ULVItem *area : areas) {
+        ULVSceneItem *item = area ? area->sceneItem() : nullptr;
+        if (!item)
+            continue;
+        item->setVisible(true);
+        item->setCurrent(false);
+        if (area == currentArea)
+            setCurrentItem(item);
+        if (item->scene() != this)
+            showItem(item);
+    }
+}
+
+void ULVScene::clearItems()
+{
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (item->parentItem())
+            continue;
+        if (auto *sceneItem = dynamic_cast<ULVSceneItem *>(item))
+            hideItem(sceneItem);
+        else
+            removeItem(item);
+    }
+}
+
+bool ULVScene::hasImage() const
+{
+    // A document whose image file is missing holds an empty image: it is shown
+    // like a document without image, so its areas stay reachable.
+    return m_image && !m_image->isNull();
+}
+
+void ULVScene::setImage(QImage *image)
+{
+    m_image = image;
+    if (hasImage()) {
+        const double w = m_image->width();
+        const double h = m_image->height();
+        setSceneRect(0, 0, w, h);
+        if (m_view)
+            m_view->setSceneRect(0, 0, w + 20, h + 20); // room to scroll past the edges
+        m_rectsFollowItems = false;
+    }
+    setBackgroundBrush(Qt::NoBrush);
+    update();
+}
+
+void ULVScene::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    if (hasImage()) {
+        // The texture starts at the scene origin, so the image is drawn at its
+        // natural size there; only the exposed part is filled.
+        const QRectF imageRect(0, 0, m_image->width(), m_image->height());
+        painter->fillRect(imageRect & rect, QBrush(*m_image));
+        return;
+    }
+    painter->eraseRect(sceneRect());
+    if (!m_rectsFollowItems) {
+        m_rectsFollowItems = true;
+        if (m_view)
+            m_view->setSceneRect(QRectF());
+        setSceneRect(QRectF());
+    }
+}
+
+void ULVScene::setZoom(double percent)
+{
+    // A zero, negative or undefined zoom would make the view unusable.
+    if (!(percent > 0.0) || !std::isfinite(percent))
+        return;
+    if (m_view)
+        m_view->setTransform(QTransform::fromScale(percent / 100.0, percent / 100.0));
+    m_zoom = percent;
+}
+
+void ULVScene::setAntialiasing(bool on)
+{
+    if (!m_view)
+        return;
+    m_view->setRenderHint(QPainter::Antialiasing, on);
+    m_view->setRenderHint(QPainter::SmoothPixmapTransform, on);
+    m_view->viewport()->update();
+}
+
+void ULVScene::setColor(const QColor &color)
+{
+    m_pen = QPen(color);
+    m_pen.setWidth(0); // one device pixel at any zoom
+}

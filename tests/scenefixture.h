@@ -1,0 +1,153 @@
+#ifndef SCENEFIXTURE_H
+#define SCENEFIXTURE_H
+
+// A canvas in a real view, showing one document made from a generated image,
+// for the canvas tests. Mouse events go to the view's viewport at the viewport
+// position of a scene point; keys go to the view.
+
+#include "ulv.h"
+#include "ulvitem.h"
+#include "ulvmodel.h"
+#include "ulvscene.h"
+#include "ulvsceneitem.h"
+
+#include <QGraphicsView>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class SceneFixture
+{
+public:
+    explicit SceneFixture(int imageWidth = 640, int imageHeight = 480)
+    {
+        imagePath = makeImage(imageWidth, imageHeight, QStringLiteral("picture.png"));
+        view = std::make_unique<QGraphicsView>();
+        // Centred, so that no scene point of interest sits on the viewport's
+        // origin (QTest takes a null position for the widget's centre).
+        view->setAlignment(Qt::AlignCenter);
+        view->resize(800, 600);
+        scene = new ULVScene(view.get()); // child of the view
+        view->setScene(scene);
+        model = newModel(imagePath);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        install(model.get());
+    }
+
+    // Builds an image file in the fixture's folder and returns its path.
+    QString makeImage(int width, int height, const QString &name)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(200, 220, 240));
+        const QString path = dir.filePath(name);
+        image.save(path);
+        return path;
+    }
+
+    std::unique_ptr<ULVModel> newModel(const QString &imageFile)
+    {
+        auto doc = std::make_unique<ULVModel>();
+        doc->setImageAttribute(ULV::ATTR_USEMAP, QStringLiteral("#picture"));
+        doc->setImageAttribute(ULV::ATTR_SRC, imageFile);
+        doc->setImageAttribute(ULV::ATTR_ALT, QStringLiteral("picture.png"));
+        return doc;
+    }
+
+    // What the main window does when it installs a document: every later
+    // change refreshes the canvas unless the canvas made it.
+    void install(ULVModel *doc)
+    {
+        QObject::disconnect(connection);
+        shown = doc;
+        if (doc) {
+            doc->setChangeOrigin(ULV::FromMapsExplorer);
+            connection = QObject::connect(doc, &ULVModel::changed, scene, [this] {
+                if (shown->changeOrigin() != ULV::FromScene)
+                    scene->updateFromModel(shown);
+            });
+        }
+        scene->updateFromModel(doc);
+    }
+
+    void command(int detail)
+    {
+        shown->recordChange(ULV::FromCommand, detail);
+    }
+
+    void setTool(int tool)
+    {
+        shown->setTool(tool);
+        command(ULV::ToolChange);
+    }
+
+    // Adds an area the way a paste does and shows it.
+    ULVItem *addArea(int shapeType, const QString &coords)
+    {
+        auto *item = new ULVSceneItem(shapeType); // owned by the area
+        item->setCoords(coords);
+        auto *area = new ULVItem(item); // owned by the document
+        area->setAttribute(ULV::ATTR_COORDS, item->coords());
+        area->setAttribute(ULV::ATTR_SHAPE, shapeName(shapeType));
+        shown->addItem(area);
+        command(ULV::GeneralChange);
+        return area;
+    }
+
+    QPoint at(double x, double y) const { return view->mapFromScene(QPointF(x, y)); }
+    QWidget *viewport() const { return view->viewport(); }
+
+    void press(double x, double y, Qt::KeyboardModifiers mods = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(viewport(), button, mods, at(x, y));
+    }
+    void move(double x, double y) { QTest::mouseMove(viewport(), at(x, y)); }
+    void release(double x, double y, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                 Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseRelease(viewport(), button, mods, at(x, y));
+    }
+    void click(double x, double y, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        move(x, y);
+        press(x, y, mods);
+        release(x, y, mods);
+    }
+    // A real double click reaches a widget as press, release, double click, release.
+    void doubleClick(double x, double y)
+    {
+        click(x, y);
+        QTest::mouseDClick(viewport(), Qt::LeftButton, Qt::NoModifier, at(x, y));
+        release(x, y);
+    }
+    void drag(double x1, double y1, double x2, double y2)
+    {
+        move(x1, y1);
+        press(x1, y1);
+        move(x2, y2);
+        release(x2, y2);
+    }
+
+    // Top-level items of the scene (areas and rubber lines), handles left out.
+    int topLevelCount() const
+    {
+        int n = 0;
+        const QList<QGraphicsItem *> all = scene->items();
+        for (QGraphicsItem *item : all)
+            n += item->parentItem() ? 0 : 1;
+        return n;
+    }
+
+    QTemporaryDir dir;
+    QString imagePath;
+    std::unique_ptr<QGraphicsView> view;
+    ULVScene *scene = nullptr;
+    std::unique_ptr<ULVModel> model;
+    ULVModel *shown = nullptr;
+    QMetaObject::Connection connection;
+};
+
+#endif // SCENEFIXTURE_H

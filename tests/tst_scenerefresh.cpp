@@ -1,0 +1,390 @@
+// How the canvas follows its document: reloads, the per-origin and per-detail
+// refreshes, and the view state kept in step with the document.
+#include "scenefixture.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+class TestSceneRefresh : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void imageGivesSceneAndViewRectangles();
+    void noDocumentClearsTheCanvas();
+    void missingImageLetsRectanglesFollowItems();
+    void newImageSource();
+
+    void typedCoords_data();
+    void typedCoords();
+    void deletedAreaLeavesTheCanvas();
+
+    void documentSwitchRestoresViewState();
+    void undoReloadsWithoutHighlight();
+    void zoomThereAndBack();
+    void commandDetails();
+    void pasteRebuilds();
+    void sceneDoesNotDeleteAreas();
+
+private:
+    int messages = 0;
+};
+
+void TestSceneRefresh::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    ULVScene::invalidCoordsMessage = [this] { ++messages; };
+}
+
+void TestSceneRefresh::init()
+{
+    messages = 0;
+}
+
+void TestSceneRefresh::imageGivesSceneAndViewRectangles()
+{
+    SceneFixture f(640, 480);
+    QCOMPARE(f.scene->image(), f.model->image());
+    QCOMPARE(f.scene->sceneRect(), QRectF(0, 0, 640, 480));
+    QCOMPARE(f.view->sceneRect(), QRectF(0, 0, 660, 500));
+    QCOMPARE(f.scene->backgroundBrush().style(), Qt::NoBrush);
+
+    // The image is painted at the scene origin at its natural size.
+    QImage shot(100, 100, QImage::Format_RGB32);
+    shot.fill(Qt::black);
+    QPainter painter(&shot);
+    f.scene->render(&painter, QRectF(0, 0, 100, 100), QRectF(600, 440, 100, 100));
+    painter.end();
+    QCOMPARE(shot.pixelColor(10, 10), QColor(200, 220, 240));
+    QCOMPARE(shot.pixelColor(39, 39), QColor(200, 220, 240));
+    QCOMPARE(shot.pixelColor(41, 41), QColor(Qt::black)); // nothing beyond the image
+}
+
+void TestSceneRefresh::noDocumentClearsTheCanvas()
+{
+    SceneFixture f;
+    f.addArea(ULV::RectShape, QStringLiteral("10,10,60,40"));
+    ULVItem *area = f.addArea(ULV::RectShape, QStringLiteral("100,100,700,600"));
+    f.scene->setCurrentItem(area->sceneItem());
+    QCOMPARE(f.topLevelCount(), 2);
+
+    f.install(nullptr);
+    QCOMPARE(f.scene->model(), nullptr);
+    QCOMPARE(f.scene->image(), nullptr);
+    QCOMPARE(f.scene->currentItem(), nullptr);
+    QVERIFY(f.scene->items().isEmpty());
+    QCOMPARE(f.model->items().size(), 2); // the areas themselves are untouched
+    QCOMPARE(area->sceneItem()->scene(), nullptr);
+    // The next paint lets both rectangles follow the items (none now).
+    f.view->viewport()->repaint();
+    QCOMPARE(f.scene->sceneRect(), QRectF());
+
+    // Back again: everything is shown once more.
+    f.install(f.model.get());
+    QCOMPARE(f.topLevelCount(), 2);
+    QCOMPARE(f.scene->sceneRect(), QRectF(0, 0, 640, 480));
+    QCOMPARE(f.scene->currentItem(), area->sceneItem());
+}
+
+void TestSceneRefresh::missingImageLetsRectanglesFollowItems()
+{
+    SceneFixture f;
+    auto doc = std::make_unique<ULVModel>();
+    doc->setImageAttribute(ULV::ATTR_SRC, f.dir.filePath(QStringLiteral("missing.png")));
+    QVERIFY(doc->image() == nullptr || doc->image()->isNull());
+    auto *item = new ULVSceneItem(ULV::RectShape);
+    item->setCoords(QStringLiteral("900,700,950,760"));
+    auto *area = new ULVItem(item);
+    area->setAttribute(ULV::ATTR_COORDS, item->coords());
+    doc->addItem(area);
+    f.install(doc.get());
+    f.view->viewport()->repaint();
+    // The area far outside the old image stays reachable.
+    QCOMPARE(f.scene->sceneRect(), QRectF(900, 700, 50, 60));
+    QCOMPARE(f.view->sceneRect(), QRectF(900, 700, 50, 60));
+    f.install(nullptr);
+}
+
+void TestSceneRefresh::newImageSource()
+{
+    SceneFixture f;
+    const QString other = f.makeImage(300, 200, QStringLiteral("other.png"));
+    f.shown->setImageAttribute(ULV::ATTR_SRC, other);
+    f.shown->recordChange(ULV::FromImageProperties, ULV::GeneralChange);
+    QCOMPARE(f.scene->image(), f.shown->image());
+    QCOMPARE(f.scene->sceneRect(), QRectF(0, 0, 300, 200));
+    QCOMPARE(f.view->sceneRect(), QRectF(0, 0, 320, 220));
+}
+
+void TestSceneRefresh::typedCoords_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after"); // the area's coords after the refresh
+    QTest::addColumn<bool>("message");
+
+    const int r = ULV::RectShape;
+    const QString rect = QStringLiteral("10,10,60,40");
+    QTest::newRow("rectangle moved and resized") << r << QStringLiteral("5,5,40,30")
+                                                 << QStringLiteral("5,5,40,30") << false;
+    QTest::newRow("three values for a rectangle") << r << QStringLiteral("1,2,3") << rect << true;
+    QTest::newRow("trailing comma") << r << QStringLiteral("1,2,3,4,") << rect << true;
+    QTest::newRow("not a number") << r << QStringLiteral("a,b,c,d") << rect << true;
+    QTest::newRow("empty") << r << QString() << rect << true;
+    QTest::newRow("circle") << int(ULV::CircleShape) << QStringLiteral("100,100,20")
+                            << QStringLiteral("100,100,20") << false;
+    QTest::newRow("polygon with odd count") << int(ULV::PolyShape) << QStringLiteral("1,2,3,4,5")
+                                            << QStringLiteral("10,10,60,10,60,40") << true;
+}
+
+void TestSceneRefresh::typedCoords()
+{
+    QFETCH(int, shape);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QFETCH(bool, message);
+
+    SceneFixture f;
+    const QString start = shape == ULV::CircleShape ? QStringLiteral("30,30,10")
+                          : shape == ULV::PolyShape ? QStringLiteral("10,10,60,10,60,40")
+                                                    : QStringLiteral("10,10,60,40");
+    ULVItem *area = f.addArea(shape, start);
+    f.scene->setCurrentItem(area->sceneItem());
+    const int snapshots = f.model->history().count();
+
+    // What the area properties panel does when the user types a value.
+    area->setAttribute(ULV::ATTR_COORDS, typed);
+    f.shown->recordChange(ULV::FromItemProperties, ULV::GeneralChange);
+
+    QCOMPARE(messages, message ? 1 : 0);
+    QCOMPARE(area->attribute(ULV::ATTR_COORDS), after);
+    QCOMPARE(area->sceneItem()->coords(), after);
+    QCOMPARE(f.scene->currentItem(), area->sceneItem());
+    if (message) {
+        // The text put back is recorded as coming from the canvas; the code is
+        // the one before the bad text, so the history holds one more snapshot
+        // (the bad one) at most.
+        QCOMPARE(f.model->changeOrigin(), int(ULV::FromScene));
+        QVERIFY(f.model->code(false).contains(start));
+    } else {
+        QCOMPARE(f.model->changeOrigin(), int(ULV::FromItemProperties));
+        QCOMPARE(f.model->history().count(), snapshots + 1);
+    }
+}
+
+void TestSceneRefresh::deletedAreaLeavesTheCanvas()
+{
+    SceneFixture f;
+    ULVItem *first = f.addArea(ULV::RectShape, QStringLiteral("10,10,60,40"));
+    ULVItem *doomed = f.addArea(ULV::CircleShape, QStringLiteral("100,100,20"));
+    ULVItem *last = f.addArea(ULV::PolyShape, QStringLiteral("200,200,250,200,250,250"));
+    f.scene->setCurrentItem(doomed->sceneItem());
+    ULVSceneItem *doomedItem = doomed->sceneItem();
+    const QPointF lastPos = last->sceneItem()->pos();
+
+    // The delete command: unlink the current area and record.
+    f.shown->removeItem(doomed);
+    QVERIFY(doomedItem->scene() == f.scene); // still shown until the refresh
+    f.shown->recordChange(ULV::FromItemProperties, ULV::GeneralChange);
+    QCOMPARE(f.scene->currentItem(), nullptr);
+    QCOMPARE(f.topLevelCount(), 2);
+    QCOMPARE(first->sceneItem()->scene(), f.scene);
+    QCOMPARE(last->sceneItem()->scene(), f.scene);
+    QCOMPARE(last->sceneItem()->pos(), lastPos);
+    // Stacking order unchanged: the later area is still on top.
+    QVERIFY(last->sceneItem()->zValue() >= first->sceneItem()->zValue());
+    const QList<QGraphicsItem *> order = f.scene->items(Qt::AscendingOrder);
+    QVERIFY(order.indexOf(first->sceneItem()) < order.indexOf(last->sceneItem()));
+}
+
+void TestSceneRefresh::documentSwitchRestoresViewState()
+{
+    SceneFixture f;
+    ULVModel *a = f.model.get();
+    ULVItem *aSecond = nullptr;
+    f.addArea(ULV::RectShape, QStringLiteral("10,10,60,40"));
+    aSecond = f.addArea(ULV::RectShape, QStringLiteral("100,100,160,140"));
+    f.scene->setCurrentItem(aSecond->sceneItem());
+    a->setZoom(200);
+    a->setAntialiasing(false);
+    a->setColor(Qt::red);
+    a->setTool(ULV::CircleTool);
+    a->setSmoothing(1);
+    f.command(ULV::ZoomChange);
+    f.command(ULV::AliasingChange);
+    f.command(ULV::ColorChange);
+    f.command(ULV::ToolChange);
+    f.command(ULV::SmoothingChange);
+
+    std::unique_ptr<ULVModel> b = f.newModel(f.makeImage(320, 240, QStringLiteral("b.png")));
+    b->setColor(Qt::blue);
+    b->setSmoothing(0);
+    auto *bItem = new ULVSceneItem(ULV::CircleShape);
+    bItem->setCoords(QStringLiteral("50,50,20"));
+    auto *bArea = new ULVItem(bItem);
+    bArea->setAttribute(ULV::ATTR_COORDS, bItem->coords());
+    b->addItem(bArea);
+    b->setCurrentItem(bArea);
+
+    f.install(b.get());
+    QCOMPARE(f.view->transform().m11(), 1.0);
+    QVERIFY(f.view->renderHints() & QPainter::Antialiasing);
+    QVERIFY(f.view->renderHints() & QPainter::SmoothPixmapTransform);
+    QCOMPARE(f.scene->pen().color(), QColor(Qt::blue));
+    QCOMPARE(f.scene->pen().widthF(), 0.0);
+    QCOMPARE(f.scene->tool(), int(ULV::SelectTool));
+    QCOMPARE(f.scene->samplingValue(), 6);
+    QCOMPARE(f.scene->currentItem(), bItem);
+    QVERIFY(bItem->isCurrent());
+    QCOMPARE(f.topLevelCount(), 1);
+    QCOMPARE(f.scene->sceneRect(), QRectF(0, 0, 320, 240));
+
+    f.install(a);
+    QCOMPARE(f.view->transform().m11(), 2.0);
+    QCOMPARE(f.view->transform().m22(), 2.0);
+    QVERIFY(!(f.view->renderHints() & QPainter::Antialiasing));
+    QVERIFY(!(f.view->renderHints() & QPainter::SmoothPixmapTransform));
+    QCOMPARE(f.scene->pen().color(), QColor(Qt::red));
+    QCOMPARE(f.scene->tool(), int(ULV::CircleTool));
+    QCOMPARE(f.scene->samplingValue(), 4);
+    QCOMPARE(f.scene->currentItem(), aSecond->sceneItem());
+    QVERIFY(aSecond->sceneItem()->isCurrent());
+    QCOMPARE(f.model->currentItem(), aSecond);
+    QCOMPARE(f.topLevelCount(), 2);
+    QCOMPARE(bItem->scene(), nullptr);
+    QCOMPARE(f.scene->sceneRect(), QRectF(0, 0, 640, 480));
+
+    // A new circle takes the document's colour.
+    f.drag(300, 300, 320, 320);
+    QCOMPARE(a->items().size(), 3);
+    QCOMPARE(a->items().last()->sceneItem()->pen().color(), QColor(Qt::red));
+    QCOMPARE(a->items().last()->color(), QColor(Qt::red));
+}
+
+void TestSceneRefresh::undoReloadsWithoutHighlight()
+{
+    SceneFixture f;
+    f.setTool(ULV::RectTool);
+    f.drag(10, 10, 50, 40);
+    f.setTool(ULV::RectTool);
+    f.drag(100, 100, 150, 140);
+    QCOMPARE(f.model->items().size(), 2);
+    QVERIFY(f.model->canUndo());
+
+    // The undo command: step back, then reinstall the same document.
+    f.shown->undo();
+    f.shown->setChangeOrigin(ULV::FromCommand);
+    f.shown->setChangeDetail(ULV::UndoChange);
+    f.scene->updateFromModel(f.shown);
+
+    const QVector<ULVItem *> areas = f.model->items();
+    QCOMPARE(areas.size(), 1);
+    QCOMPARE(areas.first()->attribute(ULV::ATTR_COORDS), QStringLiteral("10,10,51,41"));
+    QCOMPARE(f.topLevelCount(), 1);
+    QCOMPARE(areas.first()->sceneItem()->scene(), f.scene);
+    QCOMPARE(f.scene->currentItem(), nullptr);
+    QVERIFY(!areas.first()->sceneItem()->isCurrent());
+
+    // Redo brings the second area back, again without highlight.
+    f.shown->redo();
+    f.shown->setChangeDetail(ULV::RedoChange);
+    f.scene->updateFromModel(f.shown);
+    QCOMPARE(f.model->items().size(), 2);
+    QCOMPARE(f.topLevelCount(), 2);
+    QCOMPARE(f.scene->currentItem(), nullptr);
+
+    // The reloaded areas can be selected and moved as usual.
+    f.drag(120, 120, 130, 125);
+    QCOMPARE(f.model->items().last()->attribute(ULV::ATTR_COORDS), QStringLiteral("110,105,161,146"));
+}
+
+void TestSceneRefresh::zoomThereAndBack()
+{
+    SceneFixture f;
+    for (double zoom : {200.0, 100.0, 33.0, 600.0, 100.0}) {
+        f.shown->setZoom(zoom);
+        f.command(ULV::ZoomChange);
+        QCOMPARE(f.scene->zoom(), zoom);
+        QVERIFY(qFuzzyCompare(f.view->transform().m11(), zoom / 100.0));
+    }
+    QCOMPARE(f.view->transform(), QTransform());
+    // A zoom of zero would make the view unusable: it is not applied.
+    f.shown->setZoom(0);
+    f.command(ULV::ZoomChange);
+    QCOMPARE(f.scene->zoom(), 100.0);
+    QCOMPARE(f.view->transform(), QTransform());
+}
+
+void TestSceneRefresh::commandDetails()
+{
+    SceneFixture f;
+    f.shown->setAntialiasing(false);
+    f.command(ULV::AliasingChange);
+    QVERIFY(!(f.view->renderHints() & QPainter::Antialiasing));
+    f.shown->setAntialiasing(true);
+    f.command(ULV::AliasingChange);
+    QVERIFY(f.view->renderHints() & QPainter::Antialiasing);
+
+    f.shown->setColor(QColor(10, 200, 30));
+    f.command(ULV::ColorChange);
+    QCOMPARE(f.scene->pen().color(), QColor(10, 200, 30));
+    QCOMPARE(f.scene->pen().style(), Qt::SolidLine);
+    QVERIFY(f.scene->pen().isCosmetic());
+
+    f.shown->setSmoothing(2);
+    f.command(ULV::SmoothingChange);
+    QCOMPARE(f.scene->samplingValue(), 2);
+    f.shown->setSmoothing(-1); // no menu entry matched
+    f.command(ULV::SmoothingChange);
+    QCOMPARE(f.scene->samplingValue(), 8);
+
+    f.setTool(ULV::PolyTool);
+    QCOMPARE(f.scene->tool(), int(ULV::PolyTool));
+
+    // Changes from other views leave the canvas alone.
+    f.shown->setTool(ULV::RectTool);
+    f.shown->recordChange(ULV::FromMapsExplorer, ULV::ToolChange);
+    QCOMPARE(f.scene->tool(), int(ULV::PolyTool));
+}
+
+void TestSceneRefresh::pasteRebuilds()
+{
+    SceneFixture f;
+    ULVItem *area = f.addArea(ULV::RectShape, QStringLiteral("10,10,60,40"));
+    f.scene->setCurrentItem(area->sceneItem());
+    auto *copy = new ULVItem(*area); // owned by the document
+    f.shown->addItem(copy);
+    f.command(ULV::GeneralChange);
+    QCOMPARE(f.topLevelCount(), 2);
+    QCOMPARE(copy->sceneItem()->scene(), f.scene);
+    QCOMPARE(f.scene->currentItem(), area->sceneItem());
+    QVERIFY(area->sceneItem()->isCurrent());
+    QVERIFY(!copy->sceneItem()->isCurrent());
+    // The copy lies on top and takes the click; its handle drag reports once it ends.
+    f.click(20, 20);
+    QCOMPARE(f.model->currentItem(), copy);
+    QSignalSpy changed(f.shown, &ULVModel::changed);
+    f.drag(10, 10, 0, 0);
+    QCOMPARE(copy->attribute(ULV::ATTR_COORDS), QStringLiteral("0,0,60,40"));
+    QCOMPARE(area->attribute(ULV::ATTR_COORDS), QStringLiteral("10,10,60,40"));
+    QVERIFY(changed.count() >= 1);
+}
+
+void TestSceneRefresh::sceneDoesNotDeleteAreas()
+{
+    SceneFixture f;
+    ULVItem *area = f.addArea(ULV::RectShape, QStringLiteral("10,10,60,40"));
+    f.setTool(ULV::PolyTool);
+    f.click(100, 100);
+    f.click(150, 100); // a polygon in progress: its rubber lines belong to the canvas
+    f.view.reset();    // the canvas goes first
+    QCOMPARE(area->sceneItem()->scene(), nullptr);
+    QCOMPARE(area->attribute(ULV::ATTR_COORDS), QStringLiteral("10,10,60,40"));
+}
+
+QTEST_MAIN(TestSceneRefresh)
+#include "tst_scenerefresh.moc"
