@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QValidator>
+#include <QVBoxLayout>
+#include <QApplication>
 
 #include <memory>
 
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void addressEditorGrabsKeys();
     void editThroughView();
     void geometryFollowsCell();
+    void leavingAddressEditorStoresAndCloses();
 
 private:
     QTableWidget *table() const { return m_table.get(); }
@@ -386,6 +389,47 @@ void TestPropertiesEditors::geometryFollowsCell()
     option.rect = QRect(3, 40, 120, 22);
     m_delegate->updateEditorGeometry(editor, option, QModelIndex());
     QCOMPARE(editor->geometry(), option.rect);
+}
+
+// Focus moving to another widget stores the typed address and closes the
+// editor, which ends its keyboard grab; the file dialog does not close it.
+void TestPropertiesEditors::leavingAddressEditorStoresAndCloses()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    m_table->setParent(&window);
+    layout->addWidget(table());
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(other);
+    const QModelIndex index = valueIndex(ULV::ATTR_SRC, QStringLiteral("a.png"));
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    table()->setCurrentIndex(index);
+    table()->edit(index);
+    auto *editor = table()->viewport()->findChild<ULVPropertiesBrowseEditor *>();
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isAncestorOf(QApplication::focusWidget()));
+
+    // a cancelled file dialog leaves the editor open with the focus back in it
+    ULVPropertiesBrowseEditor::openFileDialog = [&](QWidget *, const QString &, const QString &,
+                                                    const QString &) {
+        other->setFocus(Qt::OtherFocusReason);
+        return QString();
+    };
+    QTest::mouseClick(editor->findChild<QPushButton *>(), Qt::LeftButton);
+    QCOMPARE(table()->viewport()->findChild<ULVPropertiesBrowseEditor *>(), editor);
+    QVERIFY(editor->isVisible());
+    QVERIFY(editor->isAncestorOf(QApplication::focusWidget()));
+
+    editor->setText(QStringLiteral("b.png"));
+    other->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(table()->item(index.row(), 1)->text(), QStringLiteral("b.png"));
+    QTRY_VERIFY(!table()->viewport()->findChild<ULVPropertiesBrowseEditor *>());
+    QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+
+    m_table->setParent(nullptr);
 }
 
 QTEST_MAIN(TestPropertiesEditors)

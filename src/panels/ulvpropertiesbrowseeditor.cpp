@@ -1,6 +1,8 @@
 #include "ulvpropertiesbrowseeditor.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -35,12 +37,30 @@ ULVPropertiesBrowseEditor::ULVPropertiesBrowseEditor(QWidget *parent)
     // the cell's own text must not show through
     setAutoFillBackground(true);
     setFocusProxy(m_lineEdit);
+    m_lineEdit->installEventFilter(this);
 }
 
 ULVPropertiesBrowseEditor::~ULVPropertiesBrowseEditor()
 {
     if (QWidget::keyboardGrabber() == m_lineEdit)
         m_lineEdit->releaseKeyboard();
+}
+
+// The view watches the editor itself for the focus leaving it, but the focus
+// is in the line edit. When the user moves to another widget, the editor is
+// told as if it had lost the focus itself, so that the value is stored and the
+// editor closes (and with it the keyboard grab, which would otherwise keep
+// sending every key here). The file dialog of browse() does not count.
+bool ULVPropertiesBrowseEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lineEdit && event->type() == QEvent::FocusOut && !m_browsing) {
+        const QWidget *focus = QApplication::focusWidget();
+        if (!focus || !isAncestorOf(focus)) {
+            QFocusEvent focusOut(QEvent::FocusOut, static_cast<QFocusEvent *>(event)->reason());
+            QCoreApplication::sendEvent(this, &focusOut);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ULVPropertiesBrowseEditor::setText(const QString &text)
@@ -78,11 +98,14 @@ void ULVPropertiesBrowseEditor::browse()
     const bool grabbed = QWidget::keyboardGrabber() == m_lineEdit;
     if (grabbed)
         m_lineEdit->releaseKeyboard();
+    m_browsing = true;
     const QString chosen = openFileDialog
                                ? openFileDialog(this, tr("Ouvrir un fichier"), startPath, m_filter)
                                : QString();
+    m_browsing = false;
     if (grabbed)
         m_lineEdit->grabKeyboard();
+    m_lineEdit->setFocus(Qt::OtherFocusReason);
 
     if (!chosen.isEmpty())
         m_lineEdit->setText(chosen);

@@ -32,6 +32,9 @@ public Q_SLOTS:
     // editor is open, so typing replaces the value at once.
     void selectAll();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private Q_SLOTS:
     void browse();
 
@@ -39,6 +42,7 @@ private:
     QPushButton *m_button = nullptr;
     QLineEdit *m_lineEdit = nullptr;
     QString m_filter;
+    bool m_browsing = false;
 };
 
 #endif // ULVPROPERTIESBROWSEEDITOR_H
