@@ -5,10 +5,12 @@
 #include "ulvproperties.h"
 #include "ulvpropertiesdelegate.h"
 #include "ulvpropertiestable.h"
+#include "ulvscene.h"
 #include "ulvsceneitem.h"
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -30,7 +32,16 @@ struct Views
     ULVProperties image{0};
     ULVProperties item{1};
     ULVHTMLViewer viewer;
+    std::unique_ptr<QGraphicsView> view; // owns the canvas, when there is one
+    ULVScene *scene = nullptr;
     QObject context;
+
+    void addCanvas()
+    {
+        view = std::make_unique<QGraphicsView>();
+        scene = new ULVScene(view.get());
+        view->setScene(scene);
+    }
 
     void show(ULVModel *model)
     {
@@ -46,6 +57,8 @@ struct Views
             image.setModel(model);
         if (origin != ULV::FromImageProperties)
             item.setModel(model);
+        if (scene && origin != ULV::FromScene)
+            scene->updateFromModel(model);
         if (origin != ULV::FromCodeViewer)
             viewer.updateFromModel(model);
     }
@@ -126,9 +139,11 @@ private Q_SLOTS:
     void everyNamePresent();
     void clearTable();
     void editThroughDelegate();
+    void coordsTyped_data();
+    void coordsTyped();
 
 private:
-    void newDocument();
+    void newDocument(bool withCanvas = false);
     ULVItem *drawArea(const QString &coords);
 
     QTemporaryDir m_dir;
@@ -159,8 +174,10 @@ void TestProperties::cleanup()
 }
 
 // A document made from an image, as the main window makes it.
-void TestProperties::newDocument()
+void TestProperties::newDocument(bool withCanvas)
 {
+    if (withCanvas)
+        m_views->addCanvas();
     m_model = std::make_unique<ULVModel>();
     const QFileInfo info(m_imagePath);
     m_model->setImageAttribute(ULV::ATTR_USEMAP, QLatin1Char('#') + info.baseName());
@@ -534,6 +551,61 @@ void TestProperties::editThroughDelegate()
     QTRY_COMPARE(area->attribute(ULV::ATTR_HREF), QStringLiteral("salle.html"));
     QTRY_COMPARE(QWidget::keyboardGrabber(), nullptr);
     QVERIFY(m_views->viewer.toPlainText().contains(QStringLiteral("href=\"salle.html\"")));
+}
+
+void TestProperties::coordsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("three numbers for a rectangle") << "1,2,3" << false;
+    QTest::newRow("letters") << "a,b,c,d" << false;
+    QTest::newRow("emptied") << "" << false;
+    QTest::newRow("new rectangle") << "5,5,40,30" << true;
+}
+
+// Coordinates typed into the area table go to the canvas; text that does not
+// fit the shape is put back, with the message, and the panel shows it again.
+void TestProperties::coordsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, valid);
+
+    const auto savedMessage = ULVScene::invalidCoordsMessage;
+    int messages = 0;
+    ULVScene::invalidCoordsMessage = [&messages] { ++messages; };
+
+    newDocument(true);
+    ULVItem *area = drawArea(QStringLiteral("10,10,50,40"));
+    // the canvas takes the area in (the main window's refresh of a new area)
+    m_model->recordChange(ULV::FromCommand, ULV::GeneralChange);
+    QCOMPARE(area->sceneItem()->scene(), m_views->scene);
+
+    QSignalSpy changes(m_model.get(), &ULVModel::changed);
+    ULVPropertiesTable *table = m_views->item.table();
+    table->item(rowOf(table, QStringLiteral("coords")), 1)->setText(typed);
+
+    const QString shown = table->item(rowOf(table, QStringLiteral("coords")), 1)->text();
+    if (valid) {
+        QCOMPARE(messages, 0);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(area->sceneItem()->coords(), typed);
+        QCOMPARE(area->attribute(ULV::ATTR_COORDS), typed);
+        QCOMPARE(shown, typed);
+    } else {
+        QCOMPARE(messages, 1);
+        // the edit, then the canvas putting the old text back
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(m_model->changeOrigin(), int(ULV::FromScene));
+        QCOMPARE(area->sceneItem()->coords(), QStringLiteral("10,10,50,40"));
+        QCOMPARE(area->attribute(ULV::ATTR_COORDS), QStringLiteral("10,10,50,40"));
+        QCOMPARE(shown, QStringLiteral("10,10,50,40"));
+    }
+    QVERIFY(m_views->viewer.toPlainText().contains(
+        QStringLiteral("coords=\"%1\"").arg(area->attribute(ULV::ATTR_COORDS))));
+
+    m_views.reset();
+    ULVScene::invalidCoordsMessage = savedMessage;
 }
 
 QTEST_MAIN(TestProperties)
