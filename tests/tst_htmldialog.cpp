@@ -33,6 +33,8 @@ private Q_SLOTS:
     void page();
     void everyKeystrokeRebuildsAndRereads();
     void emptyTemplateFolder();
+    void viewerFollowsPiecewiseChanges();
+    void savedPageIsExactlyTheBuiltPage();
     void reopeningKeepsFields();
     void saveAsksAndWritesInEncoding_data();
     void saveAsksAndWritesInEncoding();
@@ -294,6 +296,46 @@ void TestHTMLDialog::emptyTemplateFolder()
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
     QVERIFY(QFile::exists(m_saveAnswer));
     QCOMPARE(readBytes(m_saveAnswer), QByteArray());
+}
+
+void TestHTMLDialog::viewerFollowsPiecewiseChanges()
+{
+    // The viewer is updated by replacing only what changed; whatever the
+    // change, it must end up showing the whole page.
+    writeTemplate(QStringLiteral("a.tpl"), "<p>{{ULV_TITLE}}</p>\n{{ULV_MAP_CODE}}<p>{{ULV_TITLE}}</p>\n");
+    writeTemplate(QStringLiteral("b.tpl"), "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0//EN\">\n{{ULV_MAP_CODE}}");
+    ULVHTMLDialog *dialog = newDialog();
+    auto doc = makeDocument();
+    dialog->setModel(doc.get());
+    auto *title = dialog->findChild<QLineEdit *>(QStringLiteral("titleEdit"));
+    auto *templates = dialog->findChild<QComboBox *>(QStringLiteral("templateCombo"));
+    const QString code = QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\">\n<map name=\"plan\" id=\"plan\">\n");
+
+    const QStringList titles = {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("b"), QString(),
+                                QStringLiteral("x\ny"), QStringLiteral("p>p"), QStringLiteral("pp")};
+    for (const QString &t : titles) {
+        title->setText(t);
+        const QString shown = QString(t).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+        QCOMPARE(pageText(), QStringLiteral("<p>%1</p>\n%2<p>%1</p>\n").arg(shown, code));
+    }
+    templates->setCurrentIndex(1);
+    QCOMPARE(pageText(), QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0//EN\">\n")
+                             + QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\"/>\n<map name=\"plan\" id=\"plan\"/>\n"));
+    templates->setCurrentIndex(0);
+    QCOMPARE(pageText(), QStringLiteral("<p>pp</p>\n%1<p>pp</p>\n").arg(code));
+}
+
+void TestHTMLDialog::savedPageIsExactlyTheBuiltPage()
+{
+    // A non-breaking space is kept, although the viewer shows it as a space.
+    writeTemplate(QStringLiteral("page.tpl"), "<title>{{ULV_TITLE}}</title>");
+    ULVHTMLDialog *dialog = newDialog();
+    auto doc = makeDocument();
+    dialog->setModel(doc.get());
+    dialog->findChild<QLineEdit *>(QStringLiteral("titleEdit"))->setText(QStringLiteral("a\u00a0b"));
+    m_saveAnswer = m_tmp->filePath(QStringLiteral("nbsp.html"));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+    QCOMPARE(readBytes(m_saveAnswer), QByteArray("<title>a\xa0" "b</title>"));
 }
 
 void TestHTMLDialog::reopeningKeepsFields()

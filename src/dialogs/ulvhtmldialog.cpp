@@ -20,8 +20,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryFile>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,6 +105,8 @@ ULVHTMLDialog::ULVHTMLDialog(QWidget *parent)
 
     m_viewer = new ULVHTMLViewer;
     m_viewer->setObjectName(QStringLiteral("pageViewer"));
+    // Read-only: the page is replaced piecewise, and nothing is to be undone.
+    m_viewer->document()->setUndoRedoEnabled(false);
 
     auto *box = new QVBoxLayout(this);
     box->addLayout(fields);
@@ -192,7 +198,36 @@ void ULVHTMLDialog::updateCode()
     if (m_model)
         values.mapCode = m_model->code(false);
 
-    m_viewer->setPlainText(buildHtmlPage(templateText, values));
+    showPage(buildHtmlPage(templateText, values));
+}
+
+void ULVHTMLDialog::showPage(const QString &page)
+{
+    // The page is kept as built: the viewer's plain text turns non-breaking
+    // spaces into spaces, and the file must get exactly what was built.
+    const QString old = m_pageText;
+    m_pageText = page;
+    if (old == page)
+        return;
+
+    // A keystroke changes a few characters of a page that may hold thousands
+    // of area lines: replace only the stretch that differs, so the viewer
+    // lays out and colours again only those lines.
+    const qsizetype common = std::min(old.size(), page.size());
+    qsizetype prefix = 0;
+    while (prefix < common && old.at(prefix) == page.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < common - prefix && old.at(old.size() - 1 - suffix) == page.at(page.size() - 1 - suffix))
+        ++suffix;
+    if (old.isEmpty() || page.isEmpty() || m_viewer->document()->characterCount() != old.size() + 1) {
+        m_viewer->setPlainText(page);
+        return;
+    }
+    QTextCursor cursor(m_viewer->document());
+    cursor.setPosition(int(prefix));
+    cursor.setPosition(int(old.size() - suffix), QTextCursor::KeepAnchor);
+    cursor.insertText(page.mid(prefix, page.size() - prefix - suffix));
 }
 
 QString ULVHTMLDialog::previewFolder() const
@@ -220,7 +255,7 @@ void ULVHTMLDialog::previewPage()
         if (m_previewFile.isEmpty())
             return;
     }
-    writeHtmlPage(m_previewFile, m_viewer->toPlainText(), currentEncoding());
+    writeHtmlPage(m_previewFile, m_pageText, currentEncoding());
     m_openUrl(QUrl::fromLocalFile(m_previewFile));
 }
 
@@ -240,7 +275,7 @@ void ULVHTMLDialog::saveHTML()
         // that it does not keep the preview's private permissions.
         QFile::remove(m_previewFile);
     }
-    writeHtmlPage(path, m_viewer->toPlainText(), currentEncoding());
+    writeHtmlPage(path, m_pageText, currentEncoding());
     if (ontoPreview) {
         // Closing must keep the page just saved, and a later preview must not
         // write over it.

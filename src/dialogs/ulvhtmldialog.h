@@ -63,6 +63,7 @@ private Q_SLOTS:
 
 private:
     QString currentEncoding() const;
+    void showPage(const QString &page);
     QString previewFolder() const;
     void dropPreviewFile();
 
@@ -73,6 +74,8 @@ private:
     QPushButton *m_previewButton = nullptr;
     QPushButton *m_saveButton = nullptr;
     ULVHTMLViewer *m_viewer = nullptr;
+    // The page as last built; what preview and save write.
+    QString m_pageText;
     QPointer<ULVModel> m_model;
     // A file this dialog created for the preview; removed on close.
     QString m_previewFile;
