@@ -22,6 +22,7 @@ private Q_SLOTS:
     void typedCoords_data();
     void typedCoords();
     void deletedAreaLeavesTheCanvas();
+    void unselectedAreaStaysOnTheCanvas();
 
     void documentSwitchRestoresViewState();
     void undoReloadsWithoutHighlight();
@@ -199,6 +200,20 @@ void TestSceneRefresh::deletedAreaLeavesTheCanvas()
     QVERIFY(last->sceneItem()->zValue() >= first->sceneItem()->zValue());
     const QList<QGraphicsItem *> order = f.scene->items(Qt::AscendingOrder);
     QVERIFY(order.indexOf(first->sceneItem()) < order.indexOf(last->sceneItem()));
+}
+
+// The area panel may record with no area current while the canvas still
+// highlights one that belongs to the document: it must not vanish.
+void TestSceneRefresh::unselectedAreaStaysOnTheCanvas()
+{
+    SceneFixture f;
+    ULVItem *area = f.addArea(ULV::RectShape, QStringLiteral("10,10,60,40"));
+    f.scene->setCurrentItem(area->sceneItem());
+    f.shown->setCurrentItem(nullptr);
+    f.shown->recordChange(ULV::FromItemProperties, ULV::GeneralChange);
+    QCOMPARE(f.scene->currentItem(), nullptr);
+    QCOMPARE(area->sceneItem()->scene(), f.scene);
+    QVERIFY(!area->sceneItem()->isCurrent());
 }
 
 void TestSceneRefresh::documentSwitchRestoresViewState()

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void freeHand_data();
     void freeHand();
 
+    void drawingWithoutDocument();
     void selectAndDrag();
     void dragStaysOnWholePixels();
     void dragRepaintsWhatMoved_data();
@@ -192,6 +193,8 @@ void TestSceneTools::freeHand_data()
     QTest::newRow("level 1, 25 moves") << 1 << 25 << 5;
     QTest::newRow("level 2, 25 moves") << 2 << 25 << 4;
     QTest::newRow("press and release") << 3 << 0 << 0;
+    // Outside the menu's levels the period never drops below one move.
+    QTest::newRow("level -2: every move") << -2 << 5 << 6;
 }
 
 void TestSceneTools::freeHand()
@@ -206,7 +209,7 @@ void TestSceneTools::freeHand()
     QCOMPARE(f.scene->samplingValue(), 6 - 2 * level);
     f.setTool(ULV::FreeHandTool);
 
-    const int period = 4 + 2 * level;
+    const int period = qMax(1, 4 + 2 * level);
     QStringList expected{QStringLiteral("100"), QStringLiteral("100")};
     f.move(100, 100);
     f.press(100, 100);
@@ -234,6 +237,19 @@ void TestSceneTools::freeHand()
     QCOMPARE(area->attribute(ULV::ATTR_COORDS), expected.join(QLatin1Char(',')));
     QCOMPARE(f.scene->tool(), int(ULV::SelectTool));
     QCOMPARE(f.model->currentItem(), area);
+}
+
+void TestSceneTools::drawingWithoutDocument()
+{
+    SceneFixture f;
+    f.setTool(ULV::RectTool);
+    f.install(nullptr);
+    QCOMPARE(f.scene->tool(), int(ULV::RectTool));
+    // No document to own an area: the drawn box goes away on release.
+    f.drag(10, 10, 60, 40);
+    QVERIFY(f.scene->items().isEmpty());
+    QCOMPARE(f.scene->currentItem(), nullptr);
+    QVERIFY(f.model->items().isEmpty());
 }
 
 void TestSceneTools::selectAndDrag()
