@@ -1,27 +1,37 @@
+// The main window's frame: views, docks, fixed connections, title, closing
+// and dropped files.
 #include "ulvcontroler.h"
 
 #include "ulv.h"
 #include "ulvaboutdialog.h"
 #include "ulvhtmldialog.h"
 #include "ulvhtmlviewer.h"
+#include "ulvitem.h"
 #include "ulvmapsexplorer.h"
 #include "ulvmodel.h"
 #include "ulvpaths.h"
 #include "ulvproperties.h"
+#include "ulvrecentdocuments.h"
 #include "ulvscene.h"
 #include "ulvstatusbar.h"
 
+#include <QCloseEvent>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGraphicsView>
 #include <QIcon>
+#include <QMimeData>
 
 ULVControler::ULVControler(QWidget *parent)
     : QMainWindow(parent)
+    , m_dialogs(ULVDialogs::standard())
 {
     setWindowIcon(QIcon(resourcePath(ULV::PIXMAPS_DIR + QStringLiteral("/ulv/ulv16.png"))));
     m_zoomLevels = {10, 25, 33, 50, 66, 75, 100, 200, 300, 400, 500, 600};
     setAcceptDrops(true);
     createViews();
+    createActions();
     createConnections();
     setModel(nullptr);
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -78,23 +88,49 @@ void ULVControler::createConnections()
 {
     connect(mapsExplorer, &ULVMapsExplorer::modelChanged, this, &ULVControler::setModel);
     connect(scene, &ULVScene::mouseMoved, statusBar, &ULVStatusbar::setMouseInfo);
+    connect(scene, &ULVScene::zoomRequested, this, &ULVControler::updateZoom);
+    connect(recentDocuments.get(), &ULVRecentDocuments::fileChoosen, this, &ULVControler::loadFile);
 }
 
 void ULVControler::updateWindowTitle()
 {
     if (!model)
         setWindowTitle(ULV::TITLE);
-    else
+    else if (model->fileName().isEmpty())
         setWindowTitle(tr("Sans Titre") + QStringLiteral(" - ") + ULV::TITLE);
+    else
+        setWindowTitle(model->fileName() + QStringLiteral(" - ") + ULV::TITLE);
 }
 
-void ULVControler::setModel(ULVModel *newModel)
+void ULVControler::closeEvent(QCloseEvent *event)
 {
-    model = newModel;
-    updateWindowTitle();
+    while (model) {
+        if (!closeMap())
+            break;
+    }
+    if (model)
+        event->ignore();
+    else
+        event->accept();
 }
 
-void ULVControler::loadFile(const QString &fileName)
+// Files dropped on the window open exactly like files named on the command line.
+void ULVControler::dragEnterEvent(QDragEnterEvent *event)
 {
-    Q_UNUSED(fileName)
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void ULVControler::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    bool any = false;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile()) {
+            loadFile(url.toLocalFile());
+            any = true;
+        }
+    }
+    if (any)
+        event->acceptProposedAction();
 }

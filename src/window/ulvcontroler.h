@@ -1,26 +1,42 @@
 #ifndef ULVCONTROLER_H
 #define ULVCONTROLER_H
 
+#include "ulvdialogs.h"
+
 #include <QMainWindow>
 #include <QVector>
+#include <memory>
 
+class QAction;
+class QActionGroup;
 class QCloseEvent;
 class QDockWidget;
+class QDragEnterEvent;
+class QDropEvent;
 class QGraphicsView;
+class QKeySequence;
+class QMenu;
+class QToolBar;
 class ULVAboutDialog;
 class ULVHTMLDialog;
 class ULVHTMLViewer;
+class ULVItem;
 class ULVMapsExplorer;
 class ULVModel;
 class ULVProperties;
+class ULVRecentDocuments;
 class ULVScene;
 class ULVStatusbar;
 
 // The program's only top-level window: it creates and owns every view, holds
-// the current document and is the hub of all commands.
+// the current document and is the hub of all commands. Its implementation is
+// split by concern: ulvcontroler.cpp (frame), ulvcontroler_actions.cpp (menus
+// and toolbars), ulvcontroler_file.cpp (document commands and view refresh),
+// ulvcontroler_edit.cpp (edit, view, tool, language and help commands).
 class ULVControler : public QMainWindow
 {
     Q_OBJECT
+    friend class TestControler; // reads the actions and views directly
 
 public:
     explicit ULVControler(QWidget *parent = nullptr);
@@ -34,15 +50,57 @@ public:
     QVector<double> zoomLevels() const { return m_zoomLevels; }
     ULVModel *currentModel() const { return model; }
 
+    // The dialogs and the URL opener; tests replace them.
+    ULVDialogs &dialogs() { return m_dialogs; }
+
 public Q_SLOTS:
-    void loadFile(const QString &fileName);
+    void loadFile(const QString &path);
 
 private Q_SLOTS:
+    // documents
     void setModel(ULVModel *newModel);
+    void updateViews();
+    void openImage();
+    void openMap();
+    bool saveMap();
+    bool closeMap();
+    void showHTMLDialog();
+    // edit, view and tools
+    void updateTool();
+    void updateSmoothing(QAction *action);
+    void updateZoom(int delta = 0);
+    void updateAliasing();
+    void updateColor();
+    void cutCurrentItem();
+    void copyCurrentItem();
+    void pasteCurrentItem();
+    void deleteCurrentItem();
+    void selectPreviousItem();
+    void selectNextItem();
+    void undo();
+    void redo();
+    void goToWebSite();
+    // language and help
+    void updateLang(QAction *action);
+    void showHelp();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void createViews();
+    void createActions();
     void createConnections();
+    QAction *addMenuAction(QMenu *menu, const QString &text, const QString &statusTip,
+                           const QKeySequence &shortcut, const QString &iconName, bool enabled);
+    QToolBar *toolBarFromMenu(QMenu *menu, bool visible);
+
+    void openMapFile(const QString &path);
+    void newMapFromImage(const QString &path);
+    void updateActions();
+    void selectItemAt(int position);
 
     QGraphicsView *view = nullptr;
     ULVMapsExplorer *mapsExplorer = nullptr;
@@ -59,6 +117,51 @@ private:
     ULVHTMLDialog *htmlDialog = nullptr;
     QVector<double> m_zoomLevels;
     ULVModel *model = nullptr; // not owned: the maps explorer owns the documents
+    std::unique_ptr<ULVItem> clipboardItem; // the area last copied or cut
+    std::unique_ptr<ULVRecentDocuments> recentDocuments;
+    ULVDialogs m_dialogs;
+
+    QMenu *fileMenu = nullptr;
+    QMenu *recentMenu = nullptr;
+    QMenu *editMenu = nullptr;
+    QMenu *viewMenu = nullptr;
+    QMenu *toolsMenu = nullptr;
+    QMenu *langMenu = nullptr;
+    QMenu *helpMenu = nullptr;
+    std::unique_ptr<QMenu> smoothingMenu; // attached to freeHandAction, which does not own it
+
+    QAction *openImageAction = nullptr;
+    QAction *openMapAction = nullptr;
+    QAction *saveAction = nullptr;
+    QAction *saveAsAction = nullptr;
+    QAction *htmlAction = nullptr;
+    QAction *closeMapAction = nullptr;
+    QAction *quitAction = nullptr;
+    QAction *previousAction = nullptr;
+    QAction *nextAction = nullptr;
+    QAction *cutAction = nullptr;
+    QAction *copyAction = nullptr;
+    QAction *pasteAction = nullptr;
+    QAction *delAction = nullptr;
+    QAction *undoAction = nullptr;
+    QAction *redoAction = nullptr;
+    QAction *zoomInAction = nullptr;
+    QAction *zoomOutAction = nullptr;
+    QAction *zoomNormalAction = nullptr;
+    QAction *aliasingAction = nullptr;
+    QAction *colorAction = nullptr;
+    QAction *selAction = nullptr;
+    QAction *rectAction = nullptr;
+    QAction *circleAction = nullptr;
+    QAction *polygonAction = nullptr;
+    QAction *freeHandAction = nullptr;
+    QAction *flagFrAction = nullptr;
+    QAction *flagEnAction = nullptr;
+    QAction *webSiteAction = nullptr;
+    QAction *aboutAction = nullptr;
+    QAction *helpAction = nullptr;
+    QActionGroup *toolGroup = nullptr;
+    QActionGroup *langGroup = nullptr;
 };
 
 #endif // ULVCONTROLER_H

@@ -1,0 +1,230 @@
+// The main window's document commands and the refresh of every view.
+#include "ulvcontroler.h"
+
+#include "ulv.h"
+#include "ulvhtmldialog.h"
+#include "ulvhtmlviewer.h"
+#include "ulvitem.h"
+#include "ulvmapsexplorer.h"
+#include "ulvmodel.h"
+#include "ulvpaths.h"
+#include "ulvproperties.h"
+#include "ulvrecentdocuments.h"
+#include "ulvscene.h"
+#include "ulvstatusbar.h"
+#include "ulvtextfile.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPixmap>
+#include <memory>
+
+namespace {
+
+const QString MapExtension = QStringLiteral("map");
+const QStringList ImageExtensions = {QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("jpg"),
+                                     QStringLiteral("jpeg"), QStringLiteral("bmp"), QStringLiteral("mng"),
+                                     QStringLiteral("tiff"), QStringLiteral("ico")};
+
+} // namespace
+
+void ULVControler::loadFile(const QString &path)
+{
+    const QString extension = path.split(QLatin1Char('.')).last().toLower();
+    if (extension == MapExtension)
+        openMapFile(path);
+    else if (ImageExtensions.contains(extension))
+        newMapFromImage(path);
+}
+
+void ULVControler::openImage()
+{
+    const QString start = model ? model->imagePath() : appDir();
+    // each accepted image type once, so every file the program opens can be chosen
+    const QString file = m_dialogs.openFileName(
+        this, tr("Ouvrir un fichier"), start,
+        tr("Images") + QStringLiteral(" (*.png *.gif *.jpg *.jpeg *.bmp *.ico *.tiff *.mng)"));
+    if (!file.isEmpty())
+        newMapFromImage(file);
+}
+
+void ULVControler::newMapFromImage(const QString &path)
+{
+    recentDocuments->addFile(path);
+    auto document = std::make_unique<ULVModel>();
+    const QFileInfo info(path);
+    document->setImageAttribute(ULV::ATTR_USEMAP, QLatin1Char('#') + info.baseName());
+    document->setImageAttribute(ULV::ATTR_SRC, path);
+    document->setImageAttribute(ULV::ATTR_ALT, info.fileName());
+    document->recordChange(ULV::FromCommand, ULV::GeneralChange);
+    ULVModel *added = document.get();
+    mapsExplorer->addModel(document.release()); // the explorer owns its documents
+    setModel(added);
+}
+
+void ULVControler::openMap()
+{
+    const QString start = model ? model->fileName() : QString();
+    const QString file = m_dialogs.openFileName(this, tr("Ouvrir une map"), start,
+                                                tr("Map") + QStringLiteral(" (*.map)"));
+    if (!file.isEmpty())
+        openMapFile(file);
+}
+
+void ULVControler::openMapFile(const QString &path)
+{
+    if (mapsExplorer->selectByFileName(path))
+        return;
+    recentDocuments->addFile(path); // listed even when reading fails
+
+    auto document = std::make_unique<ULVModel>();
+    QString text = readTextFile(path);
+    if (text.isNull())
+        text = QString(QLatin1String(""));
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document->readCode(selfCloseTags(text), &message, &line, &column)) {
+        document.reset();
+        m_dialogs.warning(this, ULV::TITLE,
+                          tr("Le fichier n'a pas pu être lu") + QStringLiteral(" : ") + message + QStringLiteral(" (")
+                              + tr("ligne ") + QString::number(line) + QStringLiteral(", ") + tr("colonne")
+                              + QLatin1Char(' ') + QString::number(column) + QLatin1Char(')'));
+        return;
+    }
+    document->setFileName(path);
+    document->setSaved(true);
+    ULVModel *added = document.get();
+    mapsExplorer->addModel(document.release());
+    setModel(added);
+    saveAction->setEnabled(false);
+}
+
+bool ULVControler::saveMap()
+{
+    if (!model)
+        return false;
+    QString fileName = model->fileName();
+    if (fileName.isEmpty() || sender() == saveAsAction) {
+        fileName = m_dialogs.saveFileName(this, tr("Enregistrer un fichier"), QString(),
+                                          tr("Map") + QStringLiteral(" (*.map)"));
+        if (fileName.isEmpty())
+            return false;
+    }
+
+    // Write first: a failed write must leave the document modified, under its
+    // old name, so that nothing is lost when the user then closes it.
+    if (!writeTextFile(fileName, model->code(true))) {
+        m_dialogs.warning(this, ULV::TITLE,
+                          tr("Le fichier %1 n'a pas pu être enregistré").arg(QDir::toNativeSeparators(fileName)));
+        return false;
+    }
+    if (fileName != model->fileName())
+        model->setFileName(fileName);
+    model->setSaved(true);
+    saveAction->setEnabled(false);
+    recentDocuments->addFile(fileName);
+    updateWindowTitle();
+    return true;
+}
+
+bool ULVControler::closeMap()
+{
+    if (!model)
+        return false;
+    if (!model->isSaved()) {
+        // shown as written, whatever the interface language
+        const QString question = QStringLiteral("Le document a changé depuis la dernière modification");
+        switch (m_dialogs.askUnsaved(this, ULV::TITLE, question)) {
+        case ULVDialogs::Save:
+            if (!saveMap())
+                return false;
+            break;
+        case ULVDialogs::Discard:
+            break;
+        case ULVDialogs::Cancel:
+            return false;
+        }
+    }
+    mapsExplorer->closeCurrent();
+    return true;
+}
+
+void ULVControler::showHTMLDialog()
+{
+    if (model)
+        htmlDialog->showForModel(model);
+}
+
+void ULVControler::setModel(ULVModel *newModel)
+{
+    if (model) {
+        disconnect(model, &ULVModel::changed, this, &ULVControler::updateViews);
+        if (model->isClosed() && model != newModel)
+            mapsExplorer->deleteClosed(model);
+    }
+    model = newModel;
+    if (model) {
+        model->setChangeOrigin(ULV::FromMapsExplorer);
+        connect(model, &ULVModel::changed, this, &ULVControler::updateViews);
+    }
+    updateViews();
+    updateWindowTitle();
+}
+
+void ULVControler::updateViews()
+{
+    updateActions();
+    const int origin = model ? model->changeOrigin() : ULV::FromMapsExplorer;
+    if (origin != ULV::FromItemProperties && origin != ULV::FromScene)
+        imageProperties->setModel(model);
+    if (origin != ULV::FromImageProperties)
+        itemProperties->setModel(model);
+    if (origin != ULV::FromScene)
+        scene->updateFromModel(model);
+    if (origin != ULV::FromCodeViewer)
+        htmlViewer->updateFromModel(model);
+    statusBar->updateFromModel(model);
+}
+
+void ULVControler::updateActions()
+{
+    const bool open = model != nullptr;
+    const bool hasItems = open && !model->items().isEmpty();
+    const bool hasCurrent = open && model->currentItem();
+
+    closeMapAction->setEnabled(open);
+    saveAction->setEnabled(open && !model->isSaved());
+    saveAsAction->setEnabled(open);
+    htmlAction->setEnabled(open);
+    for (QAction *action : {selAction, rectAction, circleAction, polygonAction, freeHandAction, zoomInAction,
+                            zoomOutAction, zoomNormalAction, aliasingAction, colorAction})
+        action->setEnabled(open);
+    previousAction->setEnabled(hasItems);
+    nextAction->setEnabled(hasItems);
+    undoAction->setEnabled(open && model->canUndo());
+    redoAction->setEnabled(open && model->canRedo());
+    cutAction->setEnabled(hasCurrent);
+    copyAction->setEnabled(hasCurrent);
+    delAction->setEnabled(hasCurrent);
+
+    QColor color = Qt::black;
+    if (open) {
+        aliasingAction->setChecked(model->antialiasing());
+        color = hasCurrent ? model->currentItem()->color() : model->color();
+        const QList<QAction *> levels = smoothingMenu->actions();
+        if (model->smoothing() >= 0 && model->smoothing() < levels.size())
+            levels.at(model->smoothing())->setChecked(true);
+        const QList<QAction *> tools = {selAction, rectAction, circleAction, polygonAction, freeHandAction};
+        if (model->tool() >= 0 && model->tool() < tools.size())
+            tools.at(model->tool())->setChecked(true);
+    } else {
+        aliasingAction->setChecked(true);
+    }
+    QPixmap square(11, 11);
+    square.fill(color);
+    colorAction->setIcon(QIcon(square));
+}

@@ -1,0 +1,36 @@
+#ifndef ULVDIALOGS_H
+#define ULVDIALOGS_H
+
+#include <QColor>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+// Everything through which the main window asks the user something or hands
+// something to the desktop. The window calls these members instead of the
+// toolkit's static dialogs, so that a test can answer in the user's place.
+struct ULVDialogs
+{
+    enum UnsavedAnswer { Save, Cancel, Discard };
+
+    // open-file and save-file dialogs: parent, title, start directory, filter;
+    // an empty result means cancelled
+    std::function<QString(QWidget *, const QString &, const QString &, const QString &)> openFileName;
+    std::function<QString(QWidget *, const QString &, const QString &, const QString &)> saveFileName;
+    // the unsaved-changes question: parent, title, text
+    std::function<UnsavedAnswer(QWidget *, const QString &, const QString &)> askUnsaved;
+    // message boxes with a single OK button: parent, title, text
+    std::function<void(QWidget *, const QString &, const QString &)> warning;
+    std::function<void(QWidget *, const QString &, const QString &)> information;
+    // the colour dialog: initial colour; an invalid colour means cancelled
+    std::function<QColor(const QColor &)> color;
+    // the desktop's URL opener
+    std::function<bool(const QUrl &)> openUrl;
+
+    // The toolkit's own dialogs and the desktop's URL opener.
+    static ULVDialogs standard();
+};
+
+#endif // ULVDIALOGS_H

@@ -1,0 +1,87 @@
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+// Every French text of the program must have an English translation in the
+// committed catalogue: lupdate collects the texts from the sources afresh and
+// each one must be there, translated and finished.
+class TestCatalogue : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyTextIsTranslated();
+};
+
+struct Message
+{
+    QString context;
+    QString source;
+    QString translation;
+    bool finished = true;
+};
+
+static QList<Message> readTs(const QString &path)
+{
+    QList<Message> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return messages;
+    QXmlStreamReader xml(&file);
+    QString context;
+    Message current;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("message"))
+            current = Message{context, QString(), QString(), true};
+        else if (xml.name() == QLatin1String("source"))
+            current.source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation")) {
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            current.finished = type.isEmpty();
+            current.translation = xml.readElementText();
+            if (type != QLatin1String("obsolete") && type != QLatin1String("vanished"))
+                messages << current;
+        }
+    }
+    return messages;
+}
+
+void TestCatalogue::everyTextIsTranslated()
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("fresh.ts"));
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(ULV_LUPDATE),
+                  {QStringLiteral("-silent"), QStringLiteral("-no-obsolete"), QStringLiteral("-locations"),
+                   QStringLiteral("none"), QStringLiteral("-source-language"), QStringLiteral("fr"),
+                   QStringLiteral("-target-language"), QStringLiteral("en"), QStringLiteral(ULV_SOURCE_DIR "/src"),
+                   QStringLiteral("-ts"), fresh});
+    QVERIFY(lupdate.waitForFinished(120000));
+    QCOMPARE(lupdate.exitCode(), 0);
+
+    const QList<Message> wanted = readTs(fresh);
+    QVERIFY(!wanted.isEmpty());
+    QHash<QPair<QString, QString>, Message> committed;
+    const QList<Message> have = readTs(QStringLiteral(ULV_SOURCE_DIR "/share/lang/ts/en.ts"));
+    for (const Message &m : have)
+        committed.insert({m.context, m.source}, m);
+
+    QStringList missing;
+    for (const Message &m : wanted) {
+        const auto it = committed.constFind({m.context, m.source});
+        if (it == committed.constEnd() || it->translation.isEmpty() || !it->finished)
+            missing << m.context + QStringLiteral(": ") + m.source;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("untranslated:\n") + missing.join(QLatin1Char('\n'))));
+}
+
+QTEST_GUILESS_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"
