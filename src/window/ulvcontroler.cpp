@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QGraphicsView>
 #include <QIcon>
+#include <QMenu>
 #include <QMimeData>
 
 ULVControler::ULVControler(QWidget *parent)

@@ -155,17 +155,20 @@ bool ULVControler::closeMap()
 
 void ULVControler::showHTMLDialog()
 {
-    if (model)
-        htmlDialog->showForModel(model);
+    if (!model)
+        return;
+    htmlDialog->setSaveFileNameAsker(m_dialogs.saveFileName);
+    htmlDialog->setUrlOpener(m_dialogs.openUrl);
+    htmlDialog->setModel(model);
+    htmlDialog->show();
 }
 
+// The maps explorer deletes a closed document itself once this has installed
+// its successor, so nothing here frees documents.
 void ULVControler::setModel(ULVModel *newModel)
 {
-    if (model) {
+    if (model)
         disconnect(model, &ULVModel::changed, this, &ULVControler::updateViews);
-        if (model->isClosed() && model != newModel)
-            mapsExplorer->deleteClosed(model);
-    }
     model = newModel;
     if (model) {
         model->setChangeOrigin(ULV::FromMapsExplorer);
