@@ -18,3 +18,6 @@ cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DULV_SANITIZE=ON 
       -DULV_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
 cmake --build "$top/build-asan" -j"$jobs"
 ctest --test-dir "$top/build-asan" --output-on-failure -j"$jobs"
+
+echo "== fuzz smoke (libFuzzer, each target ${ULV_FUZZ_SECONDS:-30}s)"
+"$top/scripts/fuzz.sh" "${ULV_FUZZ_SECONDS:-30}"

@@ -34,6 +34,7 @@ int ulvStart(int &argc, char **argv)
 
     auto window = std::make_unique<ULVControler>();
     window->show();
+    window->restoreAutosaved();
     for (const QString &file : files)
         window->loadFile(file);
 

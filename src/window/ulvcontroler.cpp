@@ -4,6 +4,7 @@
 
 #include "ulv.h"
 #include "ulvaboutdialog.h"
+#include "ulvautosave.h"
 #include "ulvhtmldialog.h"
 #include "ulvhtmlviewer.h"
 #include "ulvitem.h"
@@ -23,6 +24,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 
 ULVControler::ULVControler(QWidget *parent)
     : QMainWindow(parent)
@@ -36,6 +38,14 @@ ULVControler::ULVControler(QWidget *parent)
     createConnections();
     setModel(nullptr);
     setWindowState(windowState() | Qt::WindowMaximized);
+
+    m_autosave = std::make_unique<ULVAutosave>();
+    m_autosaveTimer = new QTimer(this);
+    // tests shorten the interval through the environment
+    const int interval = qEnvironmentVariableIntValue("ULVANE_AUTOSAVE_INTERVAL_MS");
+    m_autosaveTimer->setInterval(interval > 0 ? interval : 30000);
+    connect(m_autosaveTimer, &QTimer::timeout, this, &ULVControler::autosaveDocuments);
+    m_autosaveTimer->start();
 }
 
 ULVControler::~ULVControler() = default;

@@ -17,7 +17,9 @@ class QGraphicsView;
 class QKeySequence;
 class QMenu;
 class QToolBar;
+class QTimer;
 class ULVAboutDialog;
+class ULVAutosave;
 class ULVHTMLDialog;
 class ULVHTMLViewer;
 class ULVItem;
@@ -49,6 +51,13 @@ public:
     // The zoom steps in percent, ascending.
     QVector<double> zoomLevels() const { return m_zoomLevels; }
     ULVModel *currentModel() const { return model; }
+
+    // Offers to restore the documents that an instance which is not running
+    // any more left modified; restored documents open modified.
+    void restoreAutosaved();
+    // Writes the crash-recovery copy of every modified document that changed
+    // since its last copy (the timer calls it every 30 seconds).
+    void autosaveDocuments();
 
     // The dialogs and the URL opener; tests replace them.
     ULVDialogs &dialogs() { return m_dialogs; }
@@ -120,6 +129,8 @@ private:
     std::unique_ptr<ULVItem> clipboardItem; // the area last copied or cut
     std::unique_ptr<ULVRecentDocuments> recentDocuments;
     ULVDialogs m_dialogs;
+    std::unique_ptr<ULVAutosave> m_autosave;
+    QTimer *m_autosaveTimer = nullptr;
 
     QMenu *fileMenu = nullptr;
     QMenu *recentMenu = nullptr;

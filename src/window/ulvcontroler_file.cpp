@@ -2,6 +2,7 @@
 #include "ulvcontroler.h"
 
 #include "ulv.h"
+#include "ulvautosave.h"
 #include "ulvhtmldialog.h"
 #include "ulvhtmlviewer.h"
 #include "ulvitem.h"
@@ -15,6 +16,7 @@
 #include "ulvtextfile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
@@ -81,13 +83,18 @@ void ULVControler::openMapFile(const QString &path)
     recentDocuments->addFile(path); // listed even when reading fails
 
     auto document = std::make_unique<ULVModel>();
+    // a large map takes a moment to read: say so
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString text = readTextFile(path);
     if (text.isNull())
         text = QString(QLatin1String(""));
     QString message;
     int line = 0;
     int column = 0;
-    if (!document->readCode(selfCloseTags(text), &message, &line, &column)) {
+    const bool read = document->readCode(selfCloseTags(text), &message, &line, &column);
+    text.clear();
+    QApplication::restoreOverrideCursor();
+    if (!read) {
         document.reset();
         m_dialogs.warning(this, ULV::TITLE,
                           tr("Le fichier n'a pas pu être lu") + QStringLiteral(" : ") + message + QStringLiteral(" (")
@@ -125,6 +132,7 @@ bool ULVControler::saveMap()
     if (fileName != model->fileName())
         model->setFileName(fileName);
     model->setSaved(true);
+    m_autosave->remove(model);
     saveAction->setEnabled(false);
     recentDocuments->addFile(fileName);
     updateWindowTitle();
@@ -149,7 +157,9 @@ bool ULVControler::closeMap()
             return false;
         }
     }
+    ULVModel *closing = model; // only a key from here on: the explorer frees it
     mapsExplorer->closeCurrent();
+    m_autosave->remove(closing);
     return true;
 }
 
@@ -230,4 +240,42 @@ void ULVControler::updateActions()
     QPixmap square(11, 11);
     square.fill(color);
     colorAction->setIcon(QIcon(square));
+}
+
+void ULVControler::autosaveDocuments()
+{
+    const QList<ULVModel *> documents = mapsExplorer->models();
+    for (ULVModel *document : documents) {
+        if (document->isSaved())
+            m_autosave->remove(document);
+        else
+            m_autosave->store(document, document->fileName(), document->code(true));
+    }
+}
+
+void ULVControler::restoreAutosaved()
+{
+    const QList<ULVAutosave::Entry> orphans = m_autosave->orphans();
+    if (orphans.isEmpty())
+        return;
+    const bool restore = m_dialogs.question(
+        this, ULV::TITLE,
+        tr("Des documents modifiés n'ont pas été enregistrés lors de la dernière utilisation "
+           "du programme. Voulez-vous les restaurer ?"));
+    if (restore) {
+        for (const ULVAutosave::Entry &entry : orphans) {
+            auto document = std::make_unique<ULVModel>();
+            if (!document->readCode(entry.code))
+                continue;
+            if (!entry.fileName.isEmpty())
+                document->setFileName(entry.fileName);
+            document->setSaved(false);
+            ULVModel *added = document.get();
+            mapsExplorer->addModel(document.release());
+            setModel(added);
+            // the copy now belongs to this instance, before the old one goes
+            m_autosave->store(added, added->fileName(), added->code(true));
+        }
+    }
+    m_autosave->discard(orphans);
 }

@@ -36,6 +36,10 @@ ULVDialogs ULVDialogs::standard()
     d.information = [](QWidget *parent, const QString &title, const QString &text) {
         QMessageBox::information(parent, title, text, QMessageBox::Ok);
     };
+    d.question = [](QWidget *parent, const QString &title, const QString &text) {
+        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            == QMessageBox::Yes;
+    };
     d.color = [](const QColor &initial) { return QColorDialog::getColor(initial); };
     d.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     return d;

@@ -24,6 +24,8 @@ struct ULVDialogs
     // message boxes with a single OK button: parent, title, text
     std::function<void(QWidget *, const QString &, const QString &)> warning;
     std::function<void(QWidget *, const QString &, const QString &)> information;
+    // a yes/no question: parent, title, text; true for yes
+    std::function<bool(QWidget *, const QString &, const QString &)> question;
     // the colour dialog: initial colour; an invalid colour means cancelled
     std::function<QColor(const QColor &)> color;
     // the desktop's URL opener
