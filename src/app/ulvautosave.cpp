@@ -41,7 +41,7 @@ ULVAutosave::~ULVAutosave()
 
 QString ULVAutosave::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/autosave");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Ulvo/Ulvane/autosave");
 }
 
 QString ULVAutosave::fileFor(const void *key) const

@@ -13,6 +13,9 @@
 int ulvStart(int &argc, char **argv)
 {
     auto app = std::make_unique<ULVSingleApplication>(argc, argv, true);
+    // the per-user folders (recent documents, crash-recovery copies) are named after these
+    QCoreApplication::setOrganizationName(QStringLiteral("Ulvo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ulvane"));
     // The toolkit decodes the command line with the platform's own encoding.
     const QStringList files = app->arguments().mid(1);
 
