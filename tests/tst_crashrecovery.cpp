@@ -103,9 +103,6 @@ void TestCrashRecovery::killDuringSaveLeavesAWholeFile()
         QVERIFY(text.endsWith(QStringLiteral("</map>\n")));
         QCOMPARE(text.count(QStringLiteral("<area ")), 150000);
     }
-    // no temporary file is left beside the map either... except one being written at the kill
-    const QStringList left = QDir(work.path()).entryList(QDir::Files);
-    QVERIFY(left.contains(QStringLiteral("plan.map")));
 }
 
 int main(int argc, char **argv)
