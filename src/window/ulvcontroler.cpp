@@ -48,7 +48,12 @@ ULVControler::ULVControler(QWidget *parent)
     m_autosaveTimer->start();
 }
 
-ULVControler::~ULVControler() = default;
+ULVControler::~ULVControler()
+{
+    // The canvas lets go of the shown areas before the widgets go: the scene
+    // would otherwise delete shapes that their documents own.
+    setModel(nullptr);
+}
 
 void ULVControler::createViews()
 {
