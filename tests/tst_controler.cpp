@@ -67,6 +67,7 @@ private Q_SLOTS:
 private:
     QString makeImage(const QString &name, int w = 64, int h = 48);
     ULVItem *addArea(ULVModel *model, const QString &coords);
+    void select(ULVModel *model, ULVItem *item);
     QAction *action(const char *field);
 
     std::unique_ptr<ULVControler> m_window;
@@ -155,6 +156,13 @@ ULVItem *TestControler::addArea(ULVModel *model, const QString &coords)
     return item;
 }
 
+// as the canvas selects: set the current area, then record the change
+void TestControler::select(ULVModel *model, ULVItem *item)
+{
+    model->setCurrentItem(item);
+    model->recordChange(ULV::FromScene, ULV::GeneralChange);
+}
+
 QAction *TestControler::action(const char *field)
 {
     const QByteArray name(field);
@@ -228,17 +236,16 @@ void TestControler::actionStatesFollowTheDocument()
     m_window->loadFile(makeImage(QStringLiteral("plan.png")));
     ULVModel *model = m_window->currentModel();
     QVERIFY(model);
-    for (const char *name : {"save", "saveAs", "html", "close", "zoomIn", "aliasing", "color", "sel", "undo"})
+    for (const char *name : {"save", "saveAs", "html", "close", "zoomIn", "aliasing", "color", "sel"})
         QVERIFY2(action(name)->isEnabled(), name);
-    for (const char *name : {"previous", "next", "cut", "copy", "del", "redo", "paste"})
+    for (const char *name : {"previous", "next", "cut", "copy", "del", "undo", "redo", "paste"})
         QVERIFY2(!action(name)->isEnabled(), name);
 
     ULVItem *area = addArea(model, QStringLiteral("1,1,10,10"));
     QVERIFY(action("next")->isEnabled());
     QVERIFY(!action("copy")->isEnabled());
     area->setColor(Qt::red);
-    model->setCurrentItem(area);
-    model->recordChange(ULV::FromScene, ULV::GeneralChange);
+    select(model, area);
     for (const char *name : {"cut", "copy", "del"})
         QVERIFY2(action(name)->isEnabled(), name);
     QCOMPARE(action("color")->icon().pixmap(11, 11).toImage().pixelColor(5, 5), QColor(Qt::red));
@@ -324,7 +331,8 @@ void TestControler::saveAndReopenRoundTrip()
     QCOMPARE(m_window->currentModel(), model);
 
     // a fresh window reads the same areas back
-    m_window->close();
+    m_unsavedAnswers << ULVDialogs::Discard; // the second plan.png document
+    QVERIFY(m_window->close());
     QVERIFY(!m_window->currentModel());
     init();
     m_window->loadFile(other);
@@ -466,7 +474,7 @@ void TestControler::copyDeletePaste()
     addArea(model, QStringLiteral("1,1,5,5"));
     ULVItem *b = addArea(model, QStringLiteral("6,1,9,5"));
     b->setColor(Qt::blue);
-    model->setCurrentItem(b);
+    select(model, b);
     action("copy")->trigger();
     QVERIFY(action("paste")->isEnabled());
     action("del")->trigger();
@@ -492,7 +500,7 @@ void TestControler::cutInOneDocumentPasteInAnother()
     m_window->loadFile(makeImage(QStringLiteral("a.png")));
     ULVModel *first = m_window->currentModel();
     ULVItem *area = addArea(first, QStringLiteral("2,3,12,13"));
-    first->setCurrentItem(area);
+    select(first, area);
     action("cut")->trigger();
     QVERIFY(first->items().isEmpty());
 
@@ -554,7 +562,7 @@ void TestControler::undoAfterDelete()
     m_window->loadFile(makeImage(QStringLiteral("plan.png")));
     ULVModel *model = m_window->currentModel();
     ULVItem *area = addArea(model, QStringLiteral("1,2,30,40"));
-    model->setCurrentItem(area);
+    select(model, area);
     action("del")->trigger();
     QVERIFY(model->items().isEmpty());
     QVERIFY(action("undo")->isEnabled());
@@ -608,7 +616,7 @@ void TestControler::colourDialogSetsAreaOrDocumentColour()
     action("color")->trigger();
     QCOMPARE(model->color(), QColor(Qt::green));
     ULVItem *area = addArea(model, QStringLiteral("1,1,9,9"));
-    model->setCurrentItem(area);
+    select(model, area);
     m_colorAnswer = QColor(Qt::magenta);
     action("color")->trigger();
     QCOMPARE(area->color(), QColor(Qt::magenta));
