@@ -90,7 +90,8 @@ void TestControler::initTestCase()
 void TestControler::init()
 {
     openSettings()->remove(QStringLiteral("lang"));
-    m_dir = std::make_unique<QTemporaryDir>();
+    if (!m_dir) // kept when a test starts a second window
+        m_dir = std::make_unique<QTemporaryDir>();
     m_window = std::make_unique<ULVControler>();
     m_saveAnswers.clear();
     m_openAnswers.clear();

@@ -86,12 +86,13 @@ void ULVControler::openMapFile(const QString &path)
     // a large map takes a moment to read: say so
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString text = readTextFile(path);
-    if (text.isNull())
-        text = QString(QLatin1String(""));
     QString message;
     int line = 0;
     int column = 0;
-    const bool read = document->readCode(selfCloseTags(text), &message, &line, &column);
+    // A file that cannot be opened is reported like unreadable content, not
+    // opened as an empty map.
+    const bool read = text.isNull() ? (message = tr("impossible d'ouvrir le fichier"), false)
+                                    : document->readCode(selfCloseTags(text), &message, &line, &column);
     text.clear();
     QApplication::restoreOverrideCursor();
     if (!read) {
