@@ -440,7 +440,7 @@ void TestControler::droppedFilesOpen()
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(image)});
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window.get(), &drop);
+    m_window->dropEvent(&drop); // the toolkit only delivers drops that a drag started
     QVERIFY(m_window->currentModel());
     QCOMPARE(m_window->currentModel()->imageAttribute(ULV::ATTR_SRC), image);
 }
