@@ -20,6 +20,7 @@ struct Message
 {
     QString context;
     QString source;
+    QString comment; // tells apart two uses of one French text
     QString translation;
     bool finished = true;
 };
@@ -40,9 +41,11 @@ static QList<Message> readTs(const QString &path)
         if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
         else if (xml.name() == QLatin1String("message"))
-            current = Message{context, QString(), QString(), true};
+            current = Message{context, QString(), QString(), QString(), true};
         else if (xml.name() == QLatin1String("source"))
             current.source = xml.readElementText();
+        else if (xml.name() == QLatin1String("comment"))
+            current.comment = xml.readElementText();
         else if (xml.name() == QLatin1String("translation")) {
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
             current.finished = type.isEmpty();
@@ -69,14 +72,14 @@ void TestCatalogue::everyTextIsTranslated()
 
     const QList<Message> wanted = readTs(fresh);
     QVERIFY(!wanted.isEmpty());
-    QHash<QPair<QString, QString>, Message> committed;
+    QHash<QString, Message> committed;
     const QList<Message> have = readTs(QStringLiteral(ULV_SOURCE_DIR "/share/lang/ts/en.ts"));
     for (const Message &m : have)
-        committed.insert({m.context, m.source}, m);
+        committed.insert(m.context + QChar(0) + m.source + QChar(0) + m.comment, m);
 
     QStringList missing;
     for (const Message &m : wanted) {
-        const auto it = committed.constFind({m.context, m.source});
+        const auto it = committed.constFind(m.context + QChar(0) + m.source + QChar(0) + m.comment);
         if (it == committed.constEnd() || it->translation.isEmpty() || !it->finished)
             missing << m.context + QStringLiteral(": ") + m.source;
     }

@@ -86,7 +86,7 @@ void ULVControler::createActions()
     delAction = addMenuAction(editMenu, tr("Supprimer"), tr("Supprimer l'item courant"), QKeySequence::Delete,
                               QStringLiteral("del"), false);
     editMenu->addSeparator();
-    undoAction = addMenuAction(editMenu, tr("Annuler"), tr("Annuler l'action"), QKeySequence::Undo,
+    undoAction = addMenuAction(editMenu, tr("Annuler", "undo"), tr("Annuler l'action"), QKeySequence::Undo,
                                QStringLiteral("undo"), false);
     redoAction = addMenuAction(editMenu, tr("Refaire"), tr("Refaire l'action"), QKeySequence::Redo,
                                QStringLiteral("redo"), false);
