@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="fr">
 <context>
+    <name>ULVAboutDialog</name>
+    <message>
+        <source>À propos</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Basé sur</source>
+        <translation>Based on</translation>
+    </message>
+    <message>
+        <source>Auteur</source>
+        <translation>Author</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>ULVControler</name>
     <message>
         <source>Maps</source>
@@ -23,12 +42,463 @@
         <source>Sans Titre</source>
         <translation>Untitled</translation>
     </message>
+    <message>
+        <source>&amp;Fichier</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Ouvrir une image</source>
+        <translation>Open an image</translation>
+    </message>
+    <message>
+        <source>Ouvrir une map</source>
+        <translation>Open a map</translation>
+    </message>
+    <message>
+        <source>Ouvrir un fichier .map</source>
+        <translation>Open a .map file</translation>
+    </message>
+    <message>
+        <source>Documents récents</source>
+        <translation>Recent documents</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Enregistrer en .map</source>
+        <translation>Save as a .map file</translation>
+    </message>
+    <message>
+        <source>Enregistrer sous</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Enregistrer sous en .map</source>
+        <translation>Save as a new .map file</translation>
+    </message>
+    <message>
+        <source>Exporter en HTML</source>
+        <translation>Export to HTML</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Fermer la map</source>
+        <translation>Close the map</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Quitter le programme</source>
+        <translation>Quit the program</translation>
+    </message>
+    <message>
+        <source>Éditio&amp;n</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Item précédent</source>
+        <translation>Previous item</translation>
+    </message>
+    <message>
+        <source>Sélctionner l&apos;item précédent</source>
+        <translation>Select the previous item</translation>
+    </message>
+    <message>
+        <source>Item suivant</source>
+        <translation>Next item</translation>
+    </message>
+    <message>
+        <source>Sélctionner l&apos;item suivant</source>
+        <translation>Select the next item</translation>
+    </message>
+    <message>
+        <source>Couper</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Couper l&apos;item courant</source>
+        <translation>Cut the current item</translation>
+    </message>
+    <message>
+        <source>Copier</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Copier l&apos;item courant</source>
+        <translation>Copy the current item</translation>
+    </message>
+    <message>
+        <source>Coller</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Coller l&apos;item courant</source>
+        <translation>Paste the item</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Supprimer l&apos;item courant</source>
+        <translation>Delete the current item</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Annuler l&apos;action</source>
+        <translation>Undo the last action</translation>
+    </message>
+    <message>
+        <source>Refaire</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Refaire l&apos;action</source>
+        <translation>Redo the action</translation>
+    </message>
+    <message>
+        <source>&amp;Affichage</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Vues</source>
+        <translation>Views</translation>
+    </message>
+    <message>
+        <source>Zoom avant</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoomer en avant</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom arrière</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Zoomer en arrière</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Zoom normal</source>
+        <translation>Normal zoom</translation>
+    </message>
+    <message>
+        <source>Rétablir le zoom normal</source>
+        <translation>Back to the normal zoom</translation>
+    </message>
+    <message>
+        <source>Activer/désactiver l&apos;antialiasing</source>
+        <translation>Toggle antialiasing</translation>
+    </message>
+    <message>
+        <source>Couleur d&apos;item</source>
+        <translation>Item color</translation>
+    </message>
+    <message>
+        <source>Changer la couleur d&apos;item</source>
+        <translation>Change the item color</translation>
+    </message>
+    <message>
+        <source>&amp;Outils</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>Sélection</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>Utiliser l&apos;outil sélection</source>
+        <translation>Use the selection tool</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Utiliser l&apos;outil rectangle</source>
+        <translation>Use the rectangle tool</translation>
+    </message>
+    <message>
+        <source>Cercle</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>Utiliser l&apos;outil cercle</source>
+        <translation>Use the circle tool</translation>
+    </message>
+    <message>
+        <source>Polygone</source>
+        <translation>Polygon</translation>
+    </message>
+    <message>
+        <source>Utiliser l&apos;outil polygone</source>
+        <translation>Use the polygon tool</translation>
+    </message>
+    <message>
+        <source>Main levée</source>
+        <translation>Freehand</translation>
+    </message>
+    <message>
+        <source>Utiliser l&apos;outil main levée</source>
+        <translation>Use the freehand tool</translation>
+    </message>
+    <message>
+        <source>Très lissé</source>
+        <translation>Very smooth</translation>
+    </message>
+    <message>
+        <source>Lissé</source>
+        <translation>Smooth</translation>
+    </message>
+    <message>
+        <source>Peu lissé</source>
+        <translation>Slightly smooth</translation>
+    </message>
+    <message>
+        <source>Très peu lissé</source>
+        <translation>Very slightly smooth</translation>
+    </message>
+    <message>
+        <source>Outil main levée très lissé</source>
+        <translation>Freehand tool, very smooth</translation>
+    </message>
+    <message>
+        <source>Outil main levée lissé</source>
+        <translation>Freehand tool, smooth</translation>
+    </message>
+    <message>
+        <source>Outil main levée peu lissé</source>
+        <translation>Freehand tool, slightly smooth</translation>
+    </message>
+    <message>
+        <source>Outil main levée très peu lissé</source>
+        <translation>Freehand tool, very slightly smooth</translation>
+    </message>
+    <message>
+        <source>&amp;Langue</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>Français</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>Traduire le programme en français</source>
+        <translation>Traduire le programme en français</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Translate the program in english</source>
+        <translation>Translate the program in English</translation>
+    </message>
+    <message>
+        <source>&amp;?</source>
+        <translation>&amp;?</translation>
+    </message>
+    <message>
+        <source>Site officiel</source>
+        <translation>Official web site</translation>
+    </message>
+    <message>
+        <source>Aller sur le site officiel</source>
+        <translation>Go to the official web site</translation>
+    </message>
+    <message>
+        <source>À propos</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>À propos de</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Afficher l&apos;aide</source>
+        <translation>Show the help</translation>
+    </message>
+    <message>
+        <source>Ouvrir un fichier</source>
+        <translation>Open a file</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Map</translation>
+    </message>
+    <message>
+        <source>impossible d&apos;ouvrir le fichier</source>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>Le fichier n&apos;a pas pu être lu</source>
+        <translation>The file could not be read</translation>
+    </message>
+    <message>
+        <source>ligne </source>
+        <translation>line </translation>
+    </message>
+    <message>
+        <source>colonne</source>
+        <translation>column</translation>
+    </message>
+    <message>
+        <source>Enregistrer un fichier</source>
+        <translation>Save a file</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;a pas pu être enregistré</source>
+        <translation>The file %1 could not be saved</translation>
+    </message>
+    <message>
+        <source>Des documents modifiés n&apos;ont pas été enregistrés lors de la dernière utilisation du programme. Voulez-vous les restaurer ?</source>
+        <translation>Modified documents were not saved the last time the program was used. Do you want to restore them?</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <comment>undo</comment>
+        <translation>Undo</translation>
+    </message>
+</context>
+<context>
+    <name>ULVHTMLDialog</name>
+    <message>
+        <source>Création d&apos;un document HTML</source>
+        <translation>Create an HTML document</translation>
+    </message>
+    <message>
+        <source>Occidental</source>
+        <translation>Western</translation>
+    </message>
+    <message>
+        <source>Unicode</source>
+        <translation>Unicode</translation>
+    </message>
+    <message>
+        <source>Occidental (Euro)</source>
+        <translation>Western (Euro)</translation>
+    </message>
+    <message>
+        <source>Cyrillique</source>
+        <translation>Cyrillic</translation>
+    </message>
+    <message>
+        <source>Europe centrale</source>
+        <translation>Central European</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>Encodage</source>
+        <translation>Encoding</translation>
+    </message>
+    <message>
+        <source>Titre</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Afficher dans le navigateur</source>
+        <translation>Show in browser</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Enregistrer en HTML</source>
+        <translation>Save as HTML</translation>
+    </message>
+    <message>
+        <source>Document HTML</source>
+        <translation>HTML document</translation>
+    </message>
+</context>
+<context>
+    <name>ULVProperties</name>
+    <message>
+        <source>Ajouter</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>ULVPropertiesBrowseEditor</name>
+    <message>
+        <source>Tous types</source>
+        <translation>All types</translation>
+    </message>
+    <message>
+        <source>Ouvrir un fichier</source>
+        <translation>Open a file</translation>
+    </message>
+</context>
+<context>
+    <name>ULVPropertiesDelegate</name>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+</context>
+<context>
+    <name>ULVRecentDocuments</name>
+    <message>
+        <source>Nettoyer</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>ULVScene</name>
+    <message>
+        <source>Coordonnées invalides</source>
+        <translation>Invalid coordinates</translation>
+    </message>
 </context>
 <context>
     <name>ULVStatusbar</name>
     <message>
         <source>Prêt</source>
         <translation>Ready</translation>
+    </message>
+    <message>
+        <source>Souris</source>
+        <translation>Mouse</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Item</translation>
     </message>
 </context>
 </TS>
