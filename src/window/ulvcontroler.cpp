@@ -21,6 +21,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGraphicsView>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
@@ -37,6 +39,9 @@ ULVControler::ULVControler(QWidget *parent)
     createActions();
     createConnections();
     setModel(nullptr);
+    // a sensible size for when the desktop does not maximise windows
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size() * 0.9);
     setWindowState(windowState() | Qt::WindowMaximized);
 
     m_autosave = std::make_unique<ULVAutosave>();
