@@ -2,6 +2,7 @@
 #include "ulvcontroler.h"
 
 #include "ulv.h"
+#include "ulvbusycursor.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
 #include "ulvpaths.h"
@@ -73,6 +74,7 @@ void ULVControler::undo()
 {
     if (!model || !model->canUndo())
         return;
+    const ULVBusyCursor busy;
     model->undo();
     model->setChangeOrigin(ULV::FromCommand);
     model->setChangeDetail(ULV::UndoChange);
@@ -83,6 +85,7 @@ void ULVControler::redo()
 {
     if (!model || !model->canRedo())
         return;
+    const ULVBusyCursor busy;
     model->redo();
     model->setChangeOrigin(ULV::FromCommand);
     model->setChangeDetail(ULV::RedoChange);

@@ -2,6 +2,7 @@
 #include "ulvcontroler.h"
 
 #include "ulv.h"
+#include "ulvbusycursor.h"
 #include "ulvautosave.h"
 #include "ulvhtmldialog.h"
 #include "ulvhtmlviewer.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -55,6 +57,7 @@ void ULVControler::openImage()
 
 void ULVControler::newMapFromImage(const QString &path)
 {
+    const ULVBusyCursor busy;
     recentDocuments->addFile(path);
     auto document = std::make_unique<ULVModel>();
     const QFileInfo info(path);
@@ -83,8 +86,7 @@ void ULVControler::openMapFile(const QString &path)
     recentDocuments->addFile(path); // listed even when reading fails
 
     auto document = std::make_unique<ULVModel>();
-    // a large map takes a moment to read: say so
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<ULVBusyCursor> busy(std::in_place);
     QString text = readTextFile(path);
     QString message;
     int line = 0;
@@ -94,9 +96,9 @@ void ULVControler::openMapFile(const QString &path)
     const bool read = text.isNull() ? (message = tr("impossible d'ouvrir le fichier"), false)
                                     : document->readCode(selfCloseTags(text), &message, &line, &column);
     text.clear();
-    QApplication::restoreOverrideCursor();
     if (!read) {
         document.reset();
+        busy.reset();
         m_dialogs.warning(this, ULV::TITLE,
                           tr("Le fichier n'a pas pu être lu") + QStringLiteral(" : ") + message + QStringLiteral(" (")
                               + tr("ligne ") + QString::number(line) + QStringLiteral(", ") + tr("colonne")
