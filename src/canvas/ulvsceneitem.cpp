@@ -138,6 +138,12 @@ ULVSceneItem::~ULVSceneItem()
         scene()->removeItem(this);
 }
 
+void ULVSceneItem::setPen(const QPen &pen)
+{
+    m_penRgb = pen.color().rgb();
+    QAbstractGraphicsShapeItem::setPen(pen);
+}
+
 bool ULVSceneItem::isBoxShape() const
 {
     return m_shapeType == ULV::RectShape || m_shapeType == ULV::CircleShape;

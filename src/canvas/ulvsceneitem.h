@@ -81,7 +81,13 @@ public:
     QVector<ULVSceneItemResizer *> resizers() const { return m_resizers; }
     QVector<ULVSceneItemPolygonPoint *> vertexHandles() const { return m_vertexHandles; }
 
-    // pen() and setPen() are those of QAbstractGraphicsShapeItem: setPen repaints.
+    // Sets the outline pen (its colour is the area's colour) and repaints. It
+    // hides the base class's setPen to note the colour for the map code
+    // writer: always set the pen through a ULVSceneItem pointer.
+    void setPen(const QPen &pen);
+    // pen() is that of QAbstractGraphicsShapeItem. penRgb() is its colour's
+    // ARGB value.
+    QRgb penRgb() const { return m_penRgb; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
                QWidget *widget = nullptr) override;
@@ -124,6 +130,7 @@ private:
     QVector<ULVSceneItemResizer *> m_resizers;
     QVector<ULVSceneItemPolygonPoint *> m_vertexHandles;
     double m_viewScale = 1.0;
+    QRgb m_penRgb = 0xff000000;
 };
 
 #endif // ULVSCENEITEM_H

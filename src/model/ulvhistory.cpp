@@ -7,12 +7,12 @@ ULVHistory::ULVHistory(int limit)
 
 QByteArray ULVHistory::pack(const QString &snapshot)
 {
-    return qCompress(snapshot.toUtf8(), 1);
+    return snapshot.toUtf8();
 }
 
 QString ULVHistory::unpack(const QByteArray &packed)
 {
-    return QString::fromUtf8(qUncompress(packed));
+    return QString::fromUtf8(packed);
 }
 
 bool ULVHistory::push(const QString &snapshot)

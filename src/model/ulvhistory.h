@@ -9,8 +9,10 @@
 // one that matches the document's present state (-1 while empty) and the most
 // snapshots kept (0: no limit).
 //
-// Snapshots are kept compressed (a large map's code is megabytes of UTF-16);
-// equal texts give equal stored bytes, so the duplicate check stays a plain
+// Snapshots are kept as UTF-8, half the size of the UTF-16 text for map code,
+// which is nearly all ASCII (compressing them would save more memory but cost
+// a large map more time on every recorded change than writing its code).
+// Equal texts give equal stored bytes, so the duplicate check stays a plain
 // comparison of texts.
 class ULVHistory
 {

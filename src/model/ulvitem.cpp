@@ -2,6 +2,8 @@
 
 #include <QPen>
 
+#include <algorithm>
+
 #include "ulvsceneitem.h"
 
 ULVItem::ULVItem(ULVSceneItem *sceneItem)
@@ -16,7 +18,44 @@ ULVItem::ULVItem(const ULVItem &other)
     m_sceneItem = new ULVSceneItem(shapeType); // owned, deleted with this area
     if (other.m_sceneItem)
         m_sceneItem->setPen(other.m_sceneItem->pen());
-    m_sceneItem->setCoords(m_attributes.value(QStringLiteral("coords")));
+    m_sceneItem->setCoords(attribute(QStringLiteral("coords")));
+}
+
+namespace {
+
+bool nameBefore(const std::pair<QString, QString> &entry, const QString &name)
+{
+    return entry.first < name;
+}
+
+} // namespace
+
+QMap<QString, QString> ULVItem::attributes() const
+{
+    QMap<QString, QString> map;
+    for (const Attribute &entry : m_attributes)
+        map.insert(map.cend(), entry.first, entry.second);
+    return map;
+}
+
+QString ULVItem::attribute(const QString &name) const
+{
+    const auto it = std::lower_bound(m_attributes.cbegin(), m_attributes.cend(), name, nameBefore);
+    return it != m_attributes.cend() && it->first == name ? it->second : QString();
+}
+
+void ULVItem::setAttribute(const QString &name, const QString &value)
+{
+    // Most names arrive in ascending order (the reader, the writer's order).
+    if (m_attributes.isEmpty() || m_attributes.constLast().first < name) {
+        m_attributes.append({name, value});
+        return;
+    }
+    const auto it = std::lower_bound(m_attributes.begin(), m_attributes.end(), name, nameBefore);
+    if (it != m_attributes.end() && it->first == name)
+        it->second = value;
+    else
+        m_attributes.insert(it, {name, value});
 }
 
 ULVItem::~ULVItem()

@@ -4,6 +4,9 @@
 #include <QColor>
 #include <QMap>
 #include <QString>
+#include <QVector>
+
+#include <utility>
 
 class ULVSceneItem;
 
@@ -27,9 +30,11 @@ public:
 
     ULVSceneItem *sceneItem() const { return m_sceneItem; }
 
-    QMap<QString, QString> attributes() const { return m_attributes; }
-    QString attribute(const QString &name) const { return m_attributes.value(name); }
-    void setAttribute(const QString &name, const QString &value) { m_attributes.insert(name, value); }
+    // All attributes, in ascending order of name (UTF-16 code units).
+    QMap<QString, QString> attributes() const;
+    // The value under name; the empty string when absent.
+    QString attribute(const QString &name) const;
+    void setAttribute(const QString &name, const QString &value);
     void clearAttributes() { m_attributes.clear(); }
 
     // The pen's colour; opaque black without a scene item.
@@ -38,7 +43,13 @@ public:
     void setColor(const QColor &color);
 
 private:
-    QMap<QString, QString> m_attributes;
+    friend class ULVModel; // the writer reads the attributes without copying them
+    using Attribute = std::pair<QString, QString>;
+
+    // Kept as one array sorted by name rather than a tree: an area has a handful
+    // of attributes, and writing the map code of thousands of areas then reads
+    // contiguous memory instead of chasing tree nodes.
+    QVector<Attribute> m_attributes;
     ULVSceneItem *m_sceneItem;
 };
 

@@ -179,6 +179,8 @@ private:
     // Packed map code at the last read from or write to the file; empty when
     // the document has never equalled a file.
     QByteArray m_savedCode;
+    // Length of the last map code written, to size the next one at once.
+    mutable qsizetype m_codeSizeHint = 0;
 };
 
 #endif // ULVMODEL_H

@@ -41,12 +41,6 @@ QString selfCloseTags(const QString &code)
 
 namespace {
 
-struct Attribute {
-    QString name;  // lower-cased
-    QString value;
-};
-using Attributes = QVector<Attribute>;
-
 // Attribute names repeat on every area: share one string per known name
 // instead of allocating it again each time.
 QString lowerName(QStringView name)
@@ -55,35 +49,55 @@ QString lowerName(QStringView name)
                                     ULV::ATTR_COLOR, ULV::ATTR_TITLE, ULV::ATTR_TARGET, ULV::ATTR_SRC,
                                     ULV::ATTR_USEMAP, ULV::ATTR_ID, ULV::ATTR_CLASS, ULV::ATTR_NAME};
     for (const QString &candidate : known) {
+        if (name == candidate)
+            return candidate;
+    }
+    for (const QString &candidate : known) {
         if (name.compare(candidate, Qt::CaseInsensitive) == 0)
             return candidate;
     }
     return name.toString().toLower();
 }
 
-void takeAttributes(const QXmlStreamReader &reader, Attributes *into, QVector<QString> *rawNames)
-{
-    const QXmlStreamAttributes attributes = reader.attributes();
-    into->reserve(attributes.size());
-    for (const QXmlStreamAttribute &attribute : attributes) {
-        const QStringView raw = attribute.qualifiedName();
-        rawNames->append(raw.toString());
-        into->append({lowerName(raw), attribute.value().toString()});
-    }
-}
-
-QString withoutFileScheme(QString value)
+QString withoutFileScheme(QStringView value)
 {
     static const QString scheme = QStringLiteral("file:///");
+    QString text = value.toString();
     if (value.contains(scheme))
-        value.remove(scheme);
-    return value;
+        text.remove(scheme);
+    return text;
 }
 
-struct AreaData {
-    Attributes attributes;
-    QVector<QString> rawNames;
-};
+// The area of one element child of the map, or null when its coords do not
+// suit its shape.
+std::unique_ptr<ULVItem> makeArea(const QXmlStreamAttributes &attributes)
+{
+    // shape and coords count only under their exact names.
+    QStringView shape;
+    QStringView coords;
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        if (attribute.qualifiedName() == ULV::ATTR_SHAPE)
+            shape = attribute.value();
+        else if (attribute.qualifiedName() == ULV::ATTR_COORDS)
+            coords = attribute.value();
+    }
+    auto sceneItem = std::make_unique<ULVSceneItem>(shapeTypeFromName(shape.toString()));
+    if (!sceneItem->setCoords(coords.toString()))
+        return nullptr;
+    auto item = std::make_unique<ULVItem>(sceneItem.release());
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        const QString name = lowerName(attribute.qualifiedName());
+        if (name == ULV::ATTR_COLOR) {
+            const QRgb argb = attribute.value().toUInt(nullptr, 10);
+            item->setColor(QColor::fromRgb(qRed(argb), qGreen(argb), qBlue(argb)));
+        } else if (name == ULV::ATTR_HREF) {
+            item->setAttribute(name, withoutFileScheme(attribute.value()));
+        } else {
+            item->setAttribute(name, attribute.value().toString());
+        }
+    }
+    return item;
+}
 
 } // namespace
 
@@ -95,13 +109,14 @@ bool ULVModel::readCode(const QString &code, QString *errorMessage, int *errorLi
     QXmlStreamReader reader(wrapped);
     reader.setNamespaceProcessing(false);
 
+    // Everything is built aside and only put in place once the whole text
+    // parsed, so that a text that does not parse leaves the document as it was.
     bool haveImage = false;
-    Attributes imageAttributes;
-    QVector<QString> imageRawNames;
+    QXmlStreamAttributes imageAttributes;
     int depth = 0;
     int mapDepth = -1;     // depth of the first map element
     bool mapDone = false;  // its end tag was read
-    QVector<AreaData> areas;
+    std::vector<std::unique_ptr<ULVItem>> areas;
 
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
@@ -109,12 +124,12 @@ bool ULVModel::readCode(const QString &code, QString *errorMessage, int *errorLi
             ++depth;
             const QStringView name = reader.qualifiedName();
             if (mapDepth >= 0 && !mapDone && depth == mapDepth + 1) {
-                areas.append(AreaData());
-                takeAttributes(reader, &areas.last().attributes, &areas.last().rawNames);
+                if (std::unique_ptr<ULVItem> area = makeArea(reader.attributes()))
+                    areas.push_back(std::move(area));
             }
             if (!haveImage && name == ULV::TAG_IMG) {
                 haveImage = true;
-                takeAttributes(reader, &imageAttributes, &imageRawNames);
+                imageAttributes = reader.attributes();
             }
             if (mapDepth < 0 && name == ULV::TAG_MAP)
                 mapDepth = depth;
@@ -143,39 +158,17 @@ bool ULVModel::readCode(const QString &code, QString *errorMessage, int *errorLi
     m_items.clear();
     m_imageAttributes.clear();
 
-    for (const Attribute &attribute : std::as_const(imageAttributes)) {
-        if (attribute.name == ULV::ATTR_SRC)
-            setImageAttribute(attribute.name, withoutFileScheme(attribute.value));
+    for (const QXmlStreamAttribute &attribute : std::as_const(imageAttributes)) {
+        const QString name = lowerName(attribute.qualifiedName());
+        // The writer puts file:/// before absolute paths.
+        if (name == ULV::ATTR_SRC)
+            setImageAttribute(name, withoutFileScheme(attribute.value()));
         else
-            setImageAttribute(attribute.name, attribute.value);
+            setImageAttribute(name, attribute.value().toString());
     }
 
-    m_items.reserve(areas.size());
-    for (const AreaData &area : std::as_const(areas)) {
-        // shape and coords count only under their exact names.
-        QString shape;
-        QString coords;
-        for (int i = 0; i < area.attributes.size(); ++i) {
-            if (area.rawNames.at(i) == ULV::ATTR_SHAPE)
-                shape = area.attributes.at(i).value;
-            else if (area.rawNames.at(i) == ULV::ATTR_COORDS)
-                coords = area.attributes.at(i).value;
-        }
-        auto sceneItem = std::make_unique<ULVSceneItem>(shapeTypeFromName(shape.toLower()));
-        if (!sceneItem->setCoords(coords))
-            continue; // coords that do not fit the shape: the area is left out
-        auto item = std::make_unique<ULVItem>(sceneItem.release());
-        for (const Attribute &attribute : area.attributes) {
-            if (attribute.name == ULV::ATTR_COLOR) {
-                const QRgb argb = attribute.value.toUInt(nullptr, 10);
-                item->setColor(QColor::fromRgb(qRed(argb), qGreen(argb), qBlue(argb)));
-            } else if (attribute.name == ULV::ATTR_HREF) {
-                item->setAttribute(attribute.name, withoutFileScheme(attribute.value));
-            } else {
-                item->setAttribute(attribute.name, attribute.value);
-            }
-        }
-        m_items.append(item.release()); // owned by the document
-    }
+    m_items.reserve(qsizetype(areas.size()));
+    for (std::unique_ptr<ULVItem> &area : areas)
+        m_items.append(area.release()); // owned by the document
     return true;
 }

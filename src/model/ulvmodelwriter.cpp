@@ -7,8 +7,11 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include "ulv.h"
 #include "ulvitem.h"
+#include "ulvsceneitem.h"
 
 namespace {
 
@@ -34,12 +37,15 @@ bool isAbsolutePath(const QString &path)
 // character references.
 void appendEscaped(QString &out, const QString &value)
 {
+    // Bit c is set for each character c below 64 that may need escaping.
+    constexpr quint64 special = (quint64(1) << '\t') | (quint64(1) << '\n') | (quint64(1) << '\r')
+        | (quint64(1) << '"') | (quint64(1) << '&') | (quint64(1) << '<') | (quint64(1) << '>');
     const QChar *data = value.constData();
     const qsizetype size = value.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = data[i].unicode();
-        if (c > u'>')
+        if (c >= 64 || !((special >> c) & 1))
             continue;
         QLatin1StringView replacement;
         switch (c) {
@@ -64,6 +70,19 @@ void appendEscaped(QString &out, const QString &value)
     out.append(data + start, size - start);
 }
 
+// The unsigned decimal text of a colour's ARGB value.
+void appendNumber(QString &out, quint32 value)
+{
+    char16_t digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        out += QChar(digits[--count]);
+}
+
 void appendAttribute(QString &out, const QString &name, const QString &value)
 {
     out += u' ';
@@ -80,7 +99,8 @@ const QString fileScheme = QStringLiteral("file:///");
 QString ULVModel::code(bool withColors) const
 {
     QString out;
-    out.reserve(256 + m_items.size() * 160);
+    // The last text's length is a good guess for this one's.
+    out.reserve(std::max<qsizetype>(m_codeSizeHint + 1024, 256 + m_items.size() * 160));
 
     out += QLatin1StringView("<img");
     for (auto it = m_imageAttributes.cbegin(); it != m_imageAttributes.cend(); ++it) {
@@ -98,28 +118,29 @@ QString ULVModel::code(bool withColors) const
     appendAttribute(out, ULV::ATTR_ID, mapName);
     if (m_items.isEmpty()) {
         out += QLatin1StringView("/>\n");
+        m_codeSizeHint = out.size();
         return out;
     }
     out += QLatin1StringView(">\n");
 
     for (const ULVItem *item : m_items) {
         out += QLatin1StringView("    <area");
-        const QMap<QString, QString> attributes = item->attributes();
-        for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
-            if (withColors && it.key() == ULV::ATTR_COLOR)
+        for (const auto &[name, value] : item->m_attributes) {
+            if (withColors && name == ULV::ATTR_COLOR)
                 continue; // the pen's colour replaces it
-            if (it.key() == ULV::ATTR_HREF && isAbsolutePath(it.value()))
-                appendAttribute(out, it.key(), fileScheme + it.value());
+            if (name == ULV::ATTR_HREF && isAbsolutePath(value))
+                appendAttribute(out, name, fileScheme + value);
             else
-                appendAttribute(out, it.key(), it.value());
+                appendAttribute(out, name, value);
         }
         if (withColors) {
             out += QLatin1StringView(" color=\"");
-            out += QString::number(item->color().rgb());
+            appendNumber(out, item->sceneItem() ? item->sceneItem()->penRgb() : item->color().rgb());
             out += u'"';
         }
         out += QLatin1StringView("/>\n");
     }
     out += QLatin1StringView("</map>\n");
+    m_codeSizeHint = out.size();
     return out;
 }
