@@ -199,6 +199,24 @@ private Q_SLOTS:
         QCOMPARE(area(model, 3)->attribute(QStringLiteral("coords")), QStringLiteral("0,0,1,1"));
     }
 
+    // Names repeated in another letter case: the stored text is the one that
+    // gave the geometry, so the written code reads back the same.
+    void caseVariantsRoundTrip()
+    {
+        const QString code = QStringLiteral(
+            "<img src=\"a.png\" usemap=\"#m\"/>\n<map name=\"m\">\n"
+            "<area coords=\"10,20,110,80\" shape=\"clu\" COORDS=\"50,50ata\" SHAPE=\"circle\"/>\n"
+            "</map>\n");
+        ULVModel first;
+        QVERIFY(first.readCode(code, nullptr, nullptr, nullptr));
+        QCOMPARE(first.items().size(), 1);
+        QCOMPARE(area(first, 0)->attribute(QStringLiteral("coords")), QStringLiteral("10,20,110,80"));
+        QCOMPARE(area(first, 0)->attribute(QStringLiteral("shape")), QStringLiteral("clu"));
+        ULVModel second;
+        QVERIFY(second.readCode(first.code(true), nullptr, nullptr, nullptr));
+        QCOMPARE(second.code(true), first.code(true));
+    }
+
     void emptyInputs_data()
     {
         QTest::addColumn<QString>("code");

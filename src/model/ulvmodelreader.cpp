@@ -85,8 +85,12 @@ std::unique_ptr<ULVItem> makeArea(const QXmlStreamAttributes &attributes)
     if (!sceneItem->setCoords(coords.toString()))
         return nullptr;
     auto item = std::make_unique<ULVItem>(sceneItem.release());
+    bool storedCoords = false;
+    bool storedShape = false;
     for (const QXmlStreamAttribute &attribute : attributes) {
         const QString name = lowerName(attribute.qualifiedName());
+        storedCoords = storedCoords || name == ULV::ATTR_COORDS;
+        storedShape = storedShape || name == ULV::ATTR_SHAPE;
         if (name == ULV::ATTR_COLOR) {
             const QRgb argb = attribute.value().toUInt(nullptr, 10);
             item->setColor(QColor::fromRgb(qRed(argb), qGreen(argb), qBlue(argb)));
@@ -96,6 +100,13 @@ std::unique_ptr<ULVItem> makeArea(const QXmlStreamAttributes &attributes)
             item->setAttribute(name, attribute.value().toString());
         }
     }
+    // A name repeated in another letter case (COORDS after coords) must not
+    // leave a stored text other than the one that gave the geometry, or the
+    // written code would read back differently.
+    if (storedCoords)
+        item->setAttribute(ULV::ATTR_COORDS, coords.toString());
+    if (storedShape)
+        item->setAttribute(ULV::ATTR_SHAPE, shape.toString());
     return item;
 }
 
