@@ -217,6 +217,19 @@ private Q_SLOTS:
         QCOMPARE(second.code(true), first.code(true));
     }
 
+    // Control characters XML cannot hold are left out when writing, so the
+    // code still reads back (a pasted \x01 in an alt text must not make the
+    // saved map unreadable).
+    void controlCharactersStillReadBack()
+    {
+        ULVModel first;
+        QVERIFY(first.readCode(QStringLiteral("<img alt=\"x\"/>\n<map name=\"m\"/>\n"), nullptr, nullptr, nullptr));
+        first.setImageAttribute(QStringLiteral("alt"), QStringLiteral("a") + QChar(1) + QStringLiteral("b\tc") + QChar(0x1f));
+        ULVModel second;
+        QVERIFY(second.readCode(first.code(true), nullptr, nullptr, nullptr));
+        QCOMPARE(second.imageAttribute(QStringLiteral("alt")), QStringLiteral("ab\tc"));
+    }
+
     void emptyInputs_data()
     {
         QTest::addColumn<QString>("code");

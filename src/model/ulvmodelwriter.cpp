@@ -34,11 +34,13 @@ bool isAbsolutePath(const QString &path)
 
 // Escapes an attribute value as the DOM serialiser does: &, < and " as entity
 // references, > only after "]]", tab, line feed and carriage return as
-// character references.
+// character references. The other control characters below 0x20 cannot be
+// written in XML at all, not even as references: they are left out, so that
+// a saved map and an undo snapshot always read back.
 void appendEscaped(QString &out, const QString &value)
 {
     // Bit c is set for each character c below 64 that may need escaping.
-    constexpr quint64 special = (quint64(1) << '\t') | (quint64(1) << '\n') | (quint64(1) << '\r')
+    constexpr quint64 special = ((quint64(1) << 0x20) - 1)
         | (quint64(1) << '"') | (quint64(1) << '&') | (quint64(1) << '<') | (quint64(1) << '>');
     const QChar *data = value.constData();
     const qsizetype size = value.size();
@@ -59,7 +61,12 @@ void appendEscaped(QString &out, const QString &value)
         case u'\r': replacement = QLatin1StringView("&#xd;"); break;
         case u'\n': replacement = QLatin1StringView("&#xa;"); break;
         case u'\t': replacement = QLatin1StringView("&#x9;"); break;
-        default: break;
+        default:
+            if (c < 0x20) { // a control character XML cannot hold
+                out.append(data + start, i - start);
+                start = i + 1;
+            }
+            break;
         }
         if (replacement.isEmpty())
             continue;
