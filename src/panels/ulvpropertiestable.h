@@ -43,6 +43,10 @@ private Q_SLOTS:
     void doUpdateModel();
 
 private:
+    // The item-model setter of the view stays out of reach: this table fills
+    // itself from a map document.
+    using QTableView::setModel;
+
     ULVModel *m_model = nullptr; // not owned: the maps explorer owns documents
     bool m_modelUpdates = true;
     // The element whose attributes the rows show; null once emptied.
