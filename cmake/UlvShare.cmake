@@ -74,9 +74,11 @@ add_custom_command(OUTPUT ${drawn}
     DEPENDS ulvpixmaps VERBATIM)
 list(APPEND ULV_SHARE_FILES ${drawn})
 
-# The toolkit's catalogues: qt_XX.qm loads qtbase_XX.qm from the same folder.
+# The toolkit's catalogues: qt_XX.qm names qtbase_XX.qm and, for most
+# languages, qtmultimedia_XX.qm; it loads only when every one it names lies in
+# the same folder.
 file(GLOB ULV_QT_QM ${ULV_QT_TRANSLATIONS_DIR}/qt_??.qm ${ULV_QT_TRANSLATIONS_DIR}/qt_??_??.qm
-                    ${ULV_QT_TRANSLATIONS_DIR}/qtbase_*.qm)
+                    ${ULV_QT_TRANSLATIONS_DIR}/qtbase_*.qm ${ULV_QT_TRANSLATIONS_DIR}/qtmultimedia_*.qm)
 if(NOT ULV_QT_QM)
     message(FATAL_ERROR "No Qt catalogues in ${ULV_QT_TRANSLATIONS_DIR} (install qt6-translations-l10n)")
 endif()

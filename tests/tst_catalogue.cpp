@@ -1,8 +1,10 @@
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QXmlStreamReader>
 
 // Every French text of the program must have an English translation in the
@@ -14,6 +16,8 @@ class TestCatalogue : public QObject
 
 private Q_SLOTS:
     void everyTextIsTranslated();
+    void toolkitCatalogueLoads_data();
+    void toolkitCatalogueLoads();
 };
 
 struct Message
@@ -84,6 +88,27 @@ void TestCatalogue::everyTextIsTranslated()
             missing << m.context + QStringLiteral(": ") + m.source;
     }
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("untranslated:\n") + missing.join(QLatin1Char('\n'))));
+}
+
+// The toolkit's catalogue for a language is a small file naming the
+// catalogues it is made of; it loads only when all of them lie beside it.
+void TestCatalogue::toolkitCatalogueLoads_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("yes");
+    QTest::newRow("fr") << QStringLiteral("fr") << QStringLiteral("&Oui");
+    QTest::newRow("de") << QStringLiteral("de") << QStringLiteral("&Ja");
+    QTest::newRow("es") << QStringLiteral("es") << QStringLiteral("&Sí");
+}
+
+void TestCatalogue::toolkitCatalogueLoads()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, yes);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("qt_") + language,
+                            QStringLiteral(ULV_BIN_DIR "/share/lang/qm/qt")));
+    QCOMPARE(translator.translate("QPlatformTheme", "&Yes"), yes);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)
