@@ -2,6 +2,8 @@
 #include "ulvtextfile.h"
 
 #include <QDir>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +15,7 @@ private Q_SLOTS:
     void storeWritesOnlyChanges();
     void liveSessionsAreNotOrphans();
     void deadSessionLeavesOrphans();
+    void staleLocksAreSwept();
     void normalEndLeavesNothing();
 };
 
@@ -59,6 +62,45 @@ void TestAutosave::deadSessionLeavesOrphans()
     autosave.discard(orphans);
     QVERIFY(!QFile::exists(copy));
     QVERIFY(autosave.orphans().isEmpty());
+}
+
+// Writes the lock a killed process would have left: a real lock whose
+// process id is that of a process that has ended.
+static bool writeStaleLock(const QString &path)
+{
+    QByteArray content;
+    {
+        QLockFile lock(path);
+        if (!lock.tryLock(0))
+            return false;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        content = file.readAll();
+    }
+    QProcess gone;
+    qint64 pid = 0;
+    QObject::connect(&gone, &QProcess::started, [&] { pid = gone.processId(); });
+    gone.start(QStringLiteral("true"), {});
+    if (!gone.waitForFinished() || pid <= 0)
+        return false;
+    const qsizetype lineEnd = content.indexOf('\n');
+    content = QByteArray::number(pid) + content.mid(lineEnd);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+void TestAutosave::staleLocksAreSwept()
+{
+    QTemporaryDir dir;
+    const QString stale = dir.filePath(QStringLiteral("fedcba9876543210.lock"));
+    QVERIFY(writeStaleLock(stale));
+    ULVAutosave running(dir.path());
+    ULVAutosave starting(dir.path());
+    QVERIFY(starting.orphans().isEmpty());
+    QVERIFY(!QFile::exists(stale));
+    // the locks of both living instances stay
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.lock")}).size(), 2);
 }
 
 void TestAutosave::normalEndLeavesNothing()

@@ -113,6 +113,14 @@ QList<ULVAutosave::Entry> ULVAutosave::orphans() const
         entries << Entry{object.value(QStringLiteral("fileName")).toString(),
                          object.value(QStringLiteral("code")).toString(), copy.filePath()};
     }
+    // An instance killed with nothing to recover leaves only its lock; probing
+    // removes it, so such locks do not pile up over the crashes.
+    const QStringList locks = QDir(m_folder).entryList({QStringLiteral("*") + LockSuffix}, QDir::Files);
+    for (const QString &lock : locks) {
+        const QString session = lock.chopped(LockSuffix.size());
+        if (!alive.contains(session))
+            isAlive(session);
+    }
     return entries;
 }
 
