@@ -81,6 +81,12 @@ void run(ULVControler &window, const char *name, const QString &path)
         timer.restart();
         model->recordChange(ULV::FromScene, ULV::GeneralChange);
         std::printf("%-34s %7lld ms\n", "  one recorded change", timer.elapsed());
+        timer.restart();
+        window.autosaveDocuments();
+        std::printf("%-34s %7lld ms\n", "  crash-recovery copy", timer.elapsed());
+        timer.restart();
+        window.autosaveDocuments();
+        std::printf("%-34s %7lld ms\n", "  copy timer, nothing changed", timer.elapsed());
     }
     window.dialogs().askUnsaved = [](QWidget *, const QString &, const QString &) { return ULVDialogs::Discard; };
     while (window.currentModel())

@@ -13,9 +13,11 @@ class TestAutosave : public QObject
 
 private Q_SLOTS:
     void storeWritesOnlyChanges();
+    void failedWriteIsRetried();
     void liveSessionsAreNotOrphans();
     void deadSessionLeavesOrphans();
     void staleLocksAreSwept();
+    void copyKeepsTheCodeExactly();
     void normalEndLeavesNothing();
 };
 
@@ -24,14 +26,41 @@ void TestAutosave::storeWritesOnlyChanges()
     QTemporaryDir dir;
     ULVAutosave autosave(dir.path());
     int key = 0;
-    QVERIFY(autosave.store(&key, QStringLiteral("/maps/a.map"), QStringLiteral("<img/>\n")));
-    QVERIFY(!autosave.store(&key, QStringLiteral("/maps/a.map"), QStringLiteral("<img/>\n")));
-    QVERIFY(autosave.store(&key, QStringLiteral("/maps/a.map"), QStringLiteral("<img alt=\"é\"/>\n")));
+    const QString name = QStringLiteral("/maps/a.map");
+    QVERIFY(!autosave.isUpToDate(&key, 1, name));
+    QVERIFY(autosave.store(&key, 1, name, QStringLiteral("<img/>\n")));
+    QVERIFY(autosave.isUpToDate(&key, 1, name));
+    QVERIFY(!autosave.isUpToDate(&key, 1, QStringLiteral("/maps/b.map")));
+    // a new revision with the same code (a change undone) is not written again
+    QVERIFY(!autosave.isUpToDate(&key, 2, name));
+    QVERIFY(!autosave.store(&key, 2, name, QStringLiteral("<img/>\n")));
+    QVERIFY(autosave.isUpToDate(&key, 2, name));
+    QVERIFY(autosave.store(&key, 3, name, QStringLiteral("<img alt=\"é\"/>\n")));
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.autosave")}).size(), 1);
     autosave.remove(&key);
     QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.autosave")}).isEmpty());
+    QVERIFY(!autosave.isUpToDate(&key, 3, name));
     // after a removal the same code is written again
-    QVERIFY(autosave.store(&key, QString(), QStringLiteral("<img alt=\"é\"/>\n")));
+    QVERIFY(autosave.store(&key, 3, QString(), QStringLiteral("<img alt=\"é\"/>\n")));
+}
+
+// A copy that could not be written is tried again, even at the same revision.
+void TestAutosave::failedWriteIsRetried()
+{
+    QTemporaryDir dir;
+    ULVAutosave autosave(dir.path());
+    int key = 0;
+    QVERIFY(autosave.store(&key, 1, QString(), QStringLiteral("<img/>\n")));
+    const QStringList copies = QDir(dir.path()).entryList({QStringLiteral("*.autosave")});
+    QCOMPARE(copies.size(), 1);
+    // a folder in the copy's place makes the next write fail
+    QVERIFY(QFile::remove(dir.filePath(copies.first())));
+    QVERIFY(QDir(dir.path()).mkdir(copies.first()));
+    QVERIFY(!autosave.store(&key, 2, QString(), QStringLiteral("<img alt=\"x\"/>\n")));
+    QVERIFY(!autosave.isUpToDate(&key, 2, QString()));
+    QVERIFY(QDir(dir.path()).rmdir(copies.first()));
+    QVERIFY(autosave.store(&key, 2, QString(), QStringLiteral("<img alt=\"x\"/>\n")));
+    QVERIFY(readTextFile(dir.filePath(copies.first())).contains(QStringLiteral("alt=\"x\"")));
 }
 
 void TestAutosave::liveSessionsAreNotOrphans()
@@ -39,7 +68,7 @@ void TestAutosave::liveSessionsAreNotOrphans()
     QTemporaryDir dir;
     ULVAutosave running(dir.path());
     int key = 0;
-    running.store(&key, QString(), QStringLiteral("<img/>\n"));
+    running.store(&key, 1, QString(), QStringLiteral("<img/>\n"));
     ULVAutosave starting(dir.path());
     QVERIFY(starting.orphans().isEmpty());
     QVERIFY(running.orphans().isEmpty()); // its own copies neither
@@ -51,7 +80,7 @@ void TestAutosave::deadSessionLeavesOrphans()
     // a session whose lock is gone, as after a crash the lock's owner is
     const QString copy = dir.filePath(QStringLiteral("0123456789abcdef-1.autosave"));
     QVERIFY(writeTextFile(copy, QStringLiteral(
-        R"({"format":"ulvane-autosave-1","fileName":"/maps/été.map","code":"<img alt=\"é\"/>\n"})")));
+        "{\"format\":\"ulvane-autosave-2\",\"fileName\":\"/maps/été.map\"}\n<img alt=\"é\"/>\n")));
     QVERIFY(writeTextFile(dir.filePath(QStringLiteral("0123456789abcdef-2.autosave")), QStringLiteral("not json")));
 
     ULVAutosave autosave(dir.path());
@@ -103,13 +132,35 @@ void TestAutosave::staleLocksAreSwept()
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.lock")}).size(), 2);
 }
 
+// What a crashed instance wrote comes back character for character.
+void TestAutosave::copyKeepsTheCodeExactly()
+{
+    QTemporaryDir dir;
+    const QString code = QStringLiteral("<img alt=\"a\r\nb é € 中\"/>\r\n<map name=\"m\">\n</map>\n\n");
+    const QString fileName = QStringLiteral("/maps/plan \"été\".map");
+    QString written;
+    {
+        ULVAutosave crashed(dir.path());
+        int key = 0;
+        QVERIFY(crashed.store(&key, 1, fileName, code));
+        written = QDir(dir.path()).entryList({QStringLiteral("*.autosave")}).value(0);
+        // as a crash would leave it: the copy under a session nobody holds
+        QVERIFY(QFile::copy(dir.filePath(written), dir.filePath(QStringLiteral("0123456789abcdef-1.autosave"))));
+    }
+    ULVAutosave next(dir.path());
+    const QList<ULVAutosave::Entry> orphans = next.orphans();
+    QCOMPARE(orphans.size(), 1);
+    QCOMPARE(orphans.first().fileName, fileName);
+    QCOMPARE(orphans.first().code, code);
+}
+
 void TestAutosave::normalEndLeavesNothing()
 {
     QTemporaryDir dir;
     {
         ULVAutosave autosave(dir.path());
         int key = 0;
-        autosave.store(&key, QString(), QStringLiteral("<img/>\n"));
+        autosave.store(&key, 1, QString(), QStringLiteral("<img/>\n"));
     }
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }

@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -274,6 +275,35 @@ private Q_SLOTS:
         QVERIFY(!model.isSaved());
         model.redo();
         QVERIFY(!model.isSaved());
+    }
+
+    // The revision moves with every state of the code and never repeats, even
+    // across documents; view settings leave it alone.
+    void revisionTellsCodeStatesApart()
+    {
+        ULVModel model;
+        QSet<quint64> seen{model.revision()};
+        const auto moved = [&] { return !seen.contains(model.revision()) && (seen.insert(model.revision()), true); };
+        fromImage(model);
+        QVERIFY(moved());
+        drawRect(model, 1);
+        QVERIFY(moved());
+        const quint64 before = model.revision();
+        model.setZoom(200);
+        model.setCurrentItem(nullptr);
+        model.setTool(2);
+        QCOMPARE(model.revision(), before);
+        model.undo();
+        QVERIFY(moved());
+        model.redo();
+        QVERIFY(moved());
+        QVERIFY(model.readCode(model.code(true)));
+        QVERIFY(moved());
+        const quint64 afterRead = model.revision();
+        QVERIFY(!model.readCode(QStringLiteral("<img"))); // leaves the document as it was
+        QCOMPARE(model.revision(), afterRead);
+        const ULVModel other;
+        QVERIFY(!seen.contains(other.revision()));
     }
 
     void emptyHistoryDoesNothing()

@@ -1,13 +1,12 @@
 #include "ulvautosave.h"
 
-#include "ulvtextfile.h"
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -15,7 +14,46 @@ namespace {
 
 const QString LockSuffix = QStringLiteral(".lock");
 const QString CopySuffix = QStringLiteral(".autosave");
-const QString FormatTag = QStringLiteral("ulvane-autosave-1");
+// A copy is one line of JSON naming the format and the document's file,
+// then the map code as it is (in UTF-8): escaping tens of megabytes of code
+// into JSON would hold the interface up on large maps.
+const QString FormatTag = QStringLiteral("ulvane-autosave-2");
+
+bool writeCopy(const QString &path, const QString &fileName, const QString &code)
+{
+    QJsonObject header;
+    header.insert(QStringLiteral("format"), FormatTag);
+    header.insert(QStringLiteral("fileName"), fileName);
+    header.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray first = QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n';
+    const QByteArray body = code.toUtf8();
+    if (file.write(first) != first.size() || file.write(body) != body.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// False for a file that is not a whole copy of this format.
+bool readCopy(const QString &path, QString *fileName, QString *code)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const qsizetype lineEnd = bytes.indexOf('\n');
+    if (lineEnd < 0)
+        return false;
+    const QJsonObject header = QJsonDocument::fromJson(bytes.left(lineEnd)).object();
+    if (header.value(QStringLiteral("format")).toString() != FormatTag)
+        return false;
+    *fileName = header.value(QStringLiteral("fileName")).toString();
+    *code = QString::fromUtf8(bytes.constData() + lineEnd + 1, bytes.size() - lineEnd - 1);
+    return true;
+}
 
 } // namespace
 
@@ -49,22 +87,25 @@ QString ULVAutosave::fileFor(const void *key) const
     return QDir(m_folder).filePath(m_session + QLatin1Char('-') + QString::number(m_ids.value(key)) + CopySuffix);
 }
 
-bool ULVAutosave::store(const void *key, const QString &fileName, const QString &code)
+bool ULVAutosave::isUpToDate(const void *key, quint64 revision, const QString &fileName) const
 {
-    const size_t hash = qHash(code) ^ (qHash(fileName) << 1);
-    auto last = m_lastHash.constFind(key);
-    if (last != m_lastHash.constEnd() && *last == hash)
+    const auto last = m_stored.constFind(key);
+    return last != m_stored.constEnd() && last->revision == revision && last->fileName == fileName;
+}
+
+bool ULVAutosave::store(const void *key, quint64 revision, const QString &fileName, const QString &code)
+{
+    const size_t hash = qHash(code);
+    const auto last = m_stored.find(key);
+    if (last != m_stored.end() && last->hash == hash && last->fileName == fileName) {
+        last->revision = revision;
         return false;
+    }
     if (!m_ids.contains(key))
         m_ids.insert(key, m_nextId++);
-    QJsonObject object;
-    object.insert(QStringLiteral("format"), FormatTag);
-    object.insert(QStringLiteral("fileName"), fileName);
-    object.insert(QStringLiteral("code"), code);
-    object.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    if (!writeTextFile(fileFor(key), QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))))
+    if (!writeCopy(fileFor(key), fileName, code))
         return false;
-    m_lastHash.insert(key, hash);
+    m_stored.insert(key, Stored{hash, revision, fileName});
     return true;
 }
 
@@ -74,7 +115,7 @@ void ULVAutosave::remove(const void *key)
         return;
     QFile::remove(fileFor(key));
     m_ids.remove(key);
-    m_lastHash.remove(key);
+    m_stored.remove(key);
 }
 
 bool ULVAutosave::isAlive(const QString &session) const
@@ -107,11 +148,9 @@ QList<ULVAutosave::Entry> ULVAutosave::orphans() const
             known = alive.insert(session, isAlive(session));
         if (*known)
             continue;
-        const QJsonObject object = QJsonDocument::fromJson(readTextFile(copy.filePath()).toUtf8()).object();
-        if (object.value(QStringLiteral("format")).toString() != FormatTag)
-            continue;
-        entries << Entry{object.value(QStringLiteral("fileName")).toString(),
-                         object.value(QStringLiteral("code")).toString(), copy.filePath()};
+        Entry entry{QString(), QString(), copy.filePath()};
+        if (readCopy(copy.filePath(), &entry.fileName, &entry.code))
+            entries << entry;
     }
     // An instance killed with nothing to recover leaves only its lock; probing
     // removes it, so such locks do not pile up over the crashes.

@@ -32,9 +32,14 @@ public:
     static QString defaultFolder();
     QString folder() const { return m_folder; }
 
+    // Whether the copy of document `key` was made at this revision (see
+    // ULVModel::revision) and file name: then its code need not be written
+    // out again to find that nothing changed.
+    bool isUpToDate(const void *key, quint64 revision, const QString &fileName) const;
     // Writes the copy of document `key` unless the same code was written last
-    // time. Returns whether a file was written.
-    bool store(const void *key, const QString &fileName, const QString &code);
+    // time. Returns whether a file was written; after a failed write the
+    // next call tries again.
+    bool store(const void *key, quint64 revision, const QString &fileName, const QString &code);
     // Removes the copy of document `key`, if any.
     void remove(const void *key);
 
@@ -51,7 +56,13 @@ private:
     QString m_session;
     std::unique_ptr<QLockFile> m_lock; // held for the life of this instance
     QHash<const void *, int> m_ids;    // document -> number in this session
-    QHash<const void *, size_t> m_lastHash;
+    struct Stored
+    {
+        size_t hash = 0;
+        quint64 revision = 0;
+        QString fileName;
+    };
+    QHash<const void *, Stored> m_stored; // the last copy written of each document
     int m_nextId = 1;
 };
 

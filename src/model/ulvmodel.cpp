@@ -4,12 +4,23 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 
 #include "ulv.h"
 #include "ulvitem.h"
 #include "ulvsceneitem.h"
 
-ULVModel::ULVModel() = default;
+quint64 ULVModel::nextRevision()
+{
+    // shared by all documents, so that a revision also tells documents apart
+    static std::atomic<quint64> counter{0};
+    return ++counter;
+}
+
+ULVModel::ULVModel()
+    : m_revision(nextRevision())
+{
+}
 
 ULVModel::~ULVModel()
 {
@@ -128,6 +139,7 @@ void ULVModel::recordChange(int origin, int detail)
     m_changeOrigin = origin;
     m_changeDetail = detail;
     m_saved = false;
+    m_revision = nextRevision();
     m_history.push(code(true));
 
     // What was dropped before this change is shown by no view once the views

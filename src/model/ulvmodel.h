@@ -140,11 +140,15 @@ public:
     void undo();
     void redo();
     const ULVHistory &history() const { return m_history; }
+    // Tells states of the map code apart without writing it: every recorded
+    // change, undo, redo and read gives a number no document had before.
+    quint64 revision() const { return m_revision; }
 
 Q_SIGNALS:
     void changed();
 
 private:
+    static quint64 nextRevision();
     void stepHistory(bool forward);
     void dropItem(ULVItem *item);
     void freeDropped();
@@ -174,6 +178,7 @@ private:
     // Areas unlinked by removeItem or readCode, freed once the views let go.
     std::vector<std::unique_ptr<ULVItem>> m_dropped;
     int m_recordDepth = 0;
+    quint64 m_revision;
     // The file the image was decoded from, to reuse it when unchanged.
     ImageKey m_imageKey;
     // Packed map code at the last read from or write to the file; empty when

@@ -181,5 +181,6 @@ bool ULVModel::readCode(const QString &code, QString *errorMessage, int *errorLi
     m_items.reserve(qsizetype(areas.size()));
     for (std::unique_ptr<ULVItem> &area : areas)
         m_items.append(area.release()); // owned by the document
+    m_revision = nextRevision();
     return true;
 }

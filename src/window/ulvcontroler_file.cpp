@@ -251,8 +251,8 @@ void ULVControler::autosaveDocuments()
     for (ULVModel *document : documents) {
         if (document->isSaved())
             m_autosave->remove(document);
-        else
-            m_autosave->store(document, document->fileName(), document->code(true));
+        else if (!m_autosave->isUpToDate(document, document->revision(), document->fileName()))
+            m_autosave->store(document, document->revision(), document->fileName(), document->code(true));
     }
 }
 
@@ -277,7 +277,7 @@ void ULVControler::restoreAutosaved()
             mapsExplorer->addModel(document.release());
             setModel(added);
             // the copy now belongs to this instance, before the old one goes
-            m_autosave->store(added, added->fileName(), added->code(true));
+            m_autosave->store(added, added->revision(), added->fileName(), added->code(true));
         }
     }
     m_autosave->discard(orphans);
