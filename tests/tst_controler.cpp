@@ -1,5 +1,6 @@
 #include "ulv.h"
 #include "ulvcontroler.h"
+#include "ulvhtmlviewer.h"
 #include "ulvitem.h"
 #include "ulvmapsexplorer.h"
 #include "ulvmodel.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -22,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QTranslator>
 
@@ -44,6 +48,7 @@ private Q_SLOTS:
     void saveAndReopenRoundTrip();
     void brokenMapWarnsAndStaysRecent();
     void failedSaveWarnsAndStaysModified();
+    void busyCursorWhileViewsRefresh();
     void unsavedQuestion_data();
     void unsavedQuestion();
     void cancelledSaveDialogKeepsDocument();
@@ -76,6 +81,7 @@ private:
     QStringList m_openAnswers;
     QList<ULVDialogs::UnsavedAnswer> m_unsavedAnswers;
     QStringList m_warnings;
+    int m_warningsUnderBusyCursor = 0;
     QStringList m_informations;
     QList<QUrl> m_urls;
     QColor m_colorAnswer;
@@ -97,6 +103,7 @@ void TestControler::init()
     m_openAnswers.clear();
     m_unsavedAnswers.clear();
     m_warnings.clear();
+    m_warningsUnderBusyCursor = 0;
     m_informations.clear();
     m_urls.clear();
     m_questions = 0;
@@ -115,7 +122,12 @@ void TestControler::init()
         }();
         return m_unsavedAnswers.isEmpty() ? ULVDialogs::Cancel : m_unsavedAnswers.takeFirst();
     };
-    d.warning = [this](QWidget *, const QString &, const QString &text) { m_warnings << text; };
+    d.warning = [this](QWidget *, const QString &, const QString &text) {
+        m_warnings << text;
+        // a box must never sit under the busy cursor
+        if (QApplication::overrideCursor())
+            ++m_warningsUnderBusyCursor;
+    };
     d.information = [this](QWidget *, const QString &, const QString &text) { m_informations << text; };
     d.color = [this](const QColor &) { return m_colorAnswer; };
     d.openUrl = [this](const QUrl &url) {
@@ -126,6 +138,8 @@ void TestControler::init()
 
 void TestControler::cleanup()
 {
+    QCOMPARE(m_warningsUnderBusyCursor, 0);
+    QVERIFY2(!QApplication::overrideCursor(), "a busy cursor was left on");
     // close every document without questions, so nothing outlives the test
     m_window->dialogs().askUnsaved = [](QWidget *, const QString &, const QString &) { return ULVDialogs::Discard; };
     m_window->close();
@@ -373,6 +387,25 @@ void TestControler::failedSaveWarnsAndStaysModified()
     QVERIFY(!model->isSaved());
     QVERIFY(model->fileName().isEmpty());
     QVERIFY(action("save")->isEnabled());
+}
+
+// Switching to another document redraws every view: the busy cursor is up
+// meanwhile, and gone after.
+void TestControler::busyCursorWhileViewsRefresh()
+{
+    m_window->loadFile(makeImage(QStringLiteral("first.png")));
+    m_window->loadFile(makeImage(QStringLiteral("second.png")));
+    QList<int> shapes;
+    const QMetaObject::Connection watch = connect(m_window->htmlViewer->document(), &QTextDocument::contentsChanged, this, [&shapes] {
+        shapes << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
+    });
+    m_window->mapsExplorer->setCurrentIndex(m_window->mapsExplorer->model()->index(0, 0));
+    disconnect(watch);
+    QCOMPARE(m_window->currentModel()->imageAttribute(QStringLiteral("alt")), QStringLiteral("first.png"));
+    QVERIFY(!shapes.isEmpty());
+    for (int shape : std::as_const(shapes))
+        QCOMPARE(shape, int(Qt::WaitCursor));
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestControler::unsavedQuestion_data()

@@ -127,7 +127,9 @@ bool ULVControler::saveMap()
 
     // Write first: a failed write must leave the document modified, under its
     // old name, so that nothing is lost when the user then closes it.
+    std::optional<ULVBusyCursor> busy(std::in_place);
     if (!writeTextFile(fileName, model->code(true))) {
+        busy.reset();
         m_dialogs.warning(this, ULV::TITLE,
                           tr("Le fichier %1 n'a pas pu être enregistré").arg(QDir::toNativeSeparators(fileName)));
         return false;
@@ -172,7 +174,10 @@ void ULVControler::showHTMLDialog()
         return;
     htmlDialog->setSaveFileNameAsker(m_dialogs.saveFileName);
     htmlDialog->setUrlOpener(m_dialogs.openUrl);
-    htmlDialog->setModel(model);
+    {
+        const ULVBusyCursor busy; // the page of a large map takes a moment to colour
+        htmlDialog->setModel(model);
+    }
     htmlDialog->show();
 }
 
@@ -180,6 +185,8 @@ void ULVControler::showHTMLDialog()
 // its successor, so nothing here frees documents.
 void ULVControler::setModel(ULVModel *newModel)
 {
+    // every view refreshes in full, which takes a moment on large maps
+    const ULVBusyCursor busy;
     if (model)
         disconnect(model, &ULVModel::changed, this, &ULVControler::updateViews);
     model = newModel;
@@ -251,8 +258,10 @@ void ULVControler::autosaveDocuments()
     for (ULVModel *document : documents) {
         if (document->isSaved())
             m_autosave->remove(document);
-        else if (!m_autosave->isUpToDate(document, document->revision(), document->fileName()))
+        else if (!m_autosave->isUpToDate(document, document->revision(), document->fileName())) {
+            const ULVBusyCursor busy;
             m_autosave->store(document, document->revision(), document->fileName(), document->code(true));
+        }
     }
 }
 
