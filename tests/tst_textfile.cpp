@@ -28,7 +28,10 @@ void TestTextFile::read_data()
 
     QTest::newRow("crlf becomes lf") << QByteArray("a\r\nb\r\n") << QStringLiteral("a\nb\n");
     QTest::newRow("last line without lf") << QByteArray("one\ntwo") << QStringLiteral("one\ntwo");
+    // a lone carriage return is a line break to the map reader: it must stay
+    QTest::newRow("lone cr kept") << QByteArray("<area\rshape=\"rect\"/>\r\r\n") << QStringLiteral("<area\rshape=\"rect\"/>\r\n");
     QTest::newRow("zero byte ends its line") << QByteArray("ab\0cd\nef\n", 9) << QStringLiteral("abef\n");
+    QTest::newRow("zero byte after crlf line") << QByteArray("a\r\nb\0\r\nc", 8) << QStringLiteral("a\nbc");
     QTest::newRow("empty file") << QByteArray() << QString(QLatin1String(""));
     QTest::newRow("utf-8") << QByteArray("alt=\"caf\xc3\xa9\"") << QStringLiteral("alt=\"café\"");
     QTest::newRow("latin-1 legacy") << QByteArray("alt=\"caf\xe9\"") << QStringLiteral("alt=\"café\"");

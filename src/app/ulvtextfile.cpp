@@ -7,16 +7,32 @@
 QString readTextFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return QString();
 
-    QByteArray bytes;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        const qsizetype zero = line.indexOf('\0');
-        if (zero >= 0)
-            line.truncate(zero);
-        bytes += line;
+    QByteArray bytes = file.readAll();
+    // Line by line, a CR LF ending becomes LF and a zero byte ends its line
+    // (the rest of the line, line break included, is dropped). Most files
+    // have neither and are taken whole.
+    if (bytes.contains('\0') || bytes.contains('\r')) {
+        QByteArray kept;
+        kept.reserve(bytes.size());
+        for (qsizetype start = 0; start < bytes.size();) {
+            const qsizetype lineBreak = bytes.indexOf('\n', start);
+            const qsizetype next = lineBreak < 0 ? bytes.size() : lineBreak + 1;
+            QByteArrayView line(bytes.constData() + start, next - start);
+            start = next;
+            const qsizetype zero = line.indexOf('\0');
+            if (zero >= 0) {
+                kept += line.first(zero);
+            } else if (line.endsWith("\r\n")) {
+                kept += line.chopped(2);
+                kept += '\n';
+            } else {
+                kept += line;
+            }
+        }
+        bytes = kept;
     }
 
     QString text(QLatin1String(""));
