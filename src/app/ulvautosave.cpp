@@ -1,12 +1,13 @@
 #include "ulvautosave.h"
 
+#include "ulvtextfile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -25,16 +26,7 @@ bool writeCopy(const QString &path, const QString &fileName, const QString &code
     header.insert(QStringLiteral("format"), FormatTag);
     header.insert(QStringLiteral("fileName"), fileName);
     header.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray first = QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n';
-    const QByteArray body = code.toUtf8();
-    if (file.write(first) != first.size() || file.write(body) != body.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return replaceFile(path, {QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n', code.toUtf8()});
 }
 
 // False for a file that is not a whole copy of this format.

@@ -49,13 +49,19 @@ QString readTextFile(const QString &path)
 
 bool writeTextFile(const QString &path, const QString &text)
 {
+    return replaceFile(path, {text.toUtf8()}, QIODevice::Text);
+}
+
+bool replaceFile(const QString &path, std::initializer_list<QByteArrayView> parts, QIODevice::OpenMode mode)
+{
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | mode))
         return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    for (const QByteArrayView part : parts) {
+        if (file.write(part.data(), part.size()) != part.size()) {
+            file.cancelWriting();
+            return false;
+        }
     }
     return file.commit();
 }

@@ -1,7 +1,10 @@
 #ifndef ULVTEXTFILE_H
 #define ULVTEXTFILE_H
 
+#include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
+#include <initializer_list>
 
 // Reads the whole text file at path. Carriage returns before line feeds are
 // dropped and each line stops at its first zero byte. The bytes are read as
@@ -14,5 +17,10 @@ QString readTextFile(const QString &path);
 // line endings. The file is replaced atomically: a failed or interrupted write
 // leaves the previous file whole. Returns whether the file was written.
 bool writeTextFile(const QString &path, const QString &text);
+
+// Replaces the file at path with the parts one after the other, atomically as
+// writeTextFile does; `mode` adds open flags (QIODevice::Text for platform
+// line endings).
+bool replaceFile(const QString &path, std::initializer_list<QByteArrayView> parts, QIODevice::OpenMode mode = {});
 
 #endif // ULVTEXTFILE_H
