@@ -20,6 +20,8 @@ class TestSceneItem : public QObject
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
+    // The text rules themselves are tested in tst_geometry; here, that the item
+    // takes the geometry of an accepted text and keeps its own otherwise.
     void setCoords_data()
     {
         QTest::addColumn<int>("shape");
@@ -28,39 +30,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("coords");
 
         QTest::newRow("rect swapped corners") << 1 << "10,20,5,8" << true << "5,8,10,20";
-        QTest::newRow("rect truncates") << 1 << "1.9,2.9,10.5,10.5" << true << "1,2,10,10";
-        QTest::newRow("rect negative truncates toward zero") << 1 << "-1.9,-2.9,3,4" << true << "-1,-2,3,4";
-        QTest::newRow("rect million in exponent form") << 1 << "0,0,1000000,5" << true << "0,0,1e+06,5";
-        QTest::newRow("rect spaces around numbers") << 1 << " 1, 2 ,3,4 " << true << "1,2,3,4";
+        QTest::newRow("rect million written exactly") << 1 << "0,0,1000000,5" << true << "0,0,1000000,5";
         QTest::newRow("rect three values") << 1 << "1,2,3" << false << "";
-        QTest::newRow("rect five values") << 1 << "1,2,3,4,5" << false << "";
-        QTest::newRow("rect trailing comma") << 1 << "1,2,3,4," << false << "";
-        QTest::newRow("rect word") << 1 << "1,2,x,4" << false << "";
-        QTest::newRow("rect empty") << 1 << "" << false << "";
-        QTest::newRow("rect inf") << 1 << "0,0,inf,4" << false << "";
-        QTest::newRow("rect nan") << 1 << "nan,0,3,4" << false << "";
-        QTest::newRow("rect beyond int") << 1 << "0,0,3e9,4" << false << "";
-        QTest::newRow("rect width beyond int") << 1 << "-2000000000,0,2000000000,4" << false << "";
-        QTest::newRow("rect int limits") << 1 << "-2147483647,0,0,2147483647" << true
-                                         << "-2.14748e+09,0,0,2.14748e+09";
-
-        QTest::newRow("circle") << 2 << "50,50,10" << true << "50,50,10";
         QTest::newRow("circle fractional radius") << 2 << "50,50,10.4" << true << "50,50,10";
-        QTest::newRow("circle width 5 rounds half away") << 2 << "2.5,2.5,2.5" << true << "3,3,3";
-        QTest::newRow("circle two values") << 2 << "1,2" << false << "";
+        QTest::newRow("circle negative radius") << 2 << "50,50,-10" << true << "50,50,10";
         QTest::newRow("circle four values") << 2 << "1,2,3,4" << false << "";
-        QTest::newRow("circle empty") << 2 << "" << false << "";
-        QTest::newRow("circle huge radius") << 2 << "0,0,1.5e9" << false << "";
-        QTest::newRow("circle infinite centre") << 2 << "-inf,0,3" << false << "";
-
-        QTest::newRow("poly triangle") << 3 << "1,2,3,4,5,6" << true << "1,2,3,4,5,6";
         QTest::newRow("poly keeps decimals") << 3 << "10.5,20,30,40,50,60" << true << "10.5,20,30,40,50,60";
         QTest::newRow("poly odd count") << 3 << "1,2,3,4,5" << false << "";
-        QTest::newRow("poly too few") << 3 << "1,2,3,4" << false << "";
-        QTest::newRow("poly empty part") << 3 << "1,2,,4,5,6" << false << "";
-        QTest::newRow("poly empty") << 3 << "" << false << "";
-        QTest::newRow("poly nan") << 3 << "1,2,3,4,5,nan" << false << "";
-        QTest::newRow("poly exponent input") << 3 << "1e2,2,3,4,5,6" << true << "100,2,3,4,5,6";
         QTest::newRow("other kind acts as polygon") << 7 << "1,2,3,4,5,6" << true << "1,2,3,4,5,6";
     }
 
@@ -340,24 +316,6 @@ private Q_SLOTS:
         QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(90, 30)));
         QCOMPARE(poly->points().at(1), QPointF(87, 26));
         QCOMPARE(polyResized.count(), 1);
-    }
-
-    void shapeNames_data()
-    {
-        QTest::addColumn<int>("shape");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("rect") << 1 << "rect";
-        QTest::newRow("circle") << 2 << "circle";
-        QTest::newRow("poly") << 3 << "poly";
-        QTest::newRow("freehand tool") << 4 << "poly";
-        QTest::newRow("select tool") << 0 << "rect";
-    }
-
-    void shapeNames()
-    {
-        QFETCH(int, shape);
-        QFETCH(QString, name);
-        QCOMPARE(shapeName(shape), name);
     }
 
     void hitShape()

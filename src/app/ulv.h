@@ -64,6 +64,7 @@ inline const QString ATTR_ONKEYUP = QStringLiteral("onkeyup");
 inline const QString SHAPE_RECT = QStringLiteral("rect");
 inline const QString SHAPE_CIRCLE = QStringLiteral("circle");
 inline const QString SHAPE_POLY = QStringLiteral("poly");
+inline const QString SHAPE_DEFAULT = QStringLiteral("default");
 inline const QString DIR_LTR = QStringLiteral("ltr");
 inline const QString DIR_RTL = QStringLiteral("rtl");
 inline const QString ALIGN_LEFT = QStringLiteral("left");

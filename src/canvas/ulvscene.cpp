@@ -16,21 +16,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-// Every gesture turns the mouse position into whole pixels, half away from zero.
-double roundPos(double v)
-{
-    return std::round(v);
-}
-
-QPointF roundPos(const QPointF &p)
-{
-    return QPointF(std::round(p.x()), std::round(p.y()));
-}
-
-} // namespace
-
 namespace ULV {
 
 double distance(const QPointF &a, const QPointF &b)
@@ -251,8 +236,9 @@ void ULVScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     m_moveCount = 0;
     m_finishCount = 0;
     m_capturing = true;
-    m_pressX = roundPos(event->scenePos().x());
-    m_pressY = roundPos(event->scenePos().y());
+    // Every gesture works on whole pixels.
+    m_pressX = roundHalfAway(event->scenePos().x());
+    m_pressY = roundHalfAway(event->scenePos().y());
     const QPointF press(m_pressX, m_pressY);
 
     switch (m_tool) {
@@ -330,8 +316,8 @@ void ULVScene::pressSelect(QGraphicsSceneMouseEvent *event)
 
 void ULVScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
-    const double x = roundPos(event->scenePos().x());
-    const double y = roundPos(event->scenePos().y());
+    const double x = roundHalfAway(event->scenePos().x());
+    const double y = roundHalfAway(event->scenePos().y());
 
     // A polygon left unfinished when the tool changed is completed (or dropped) now.
     if (m_tool != ULV::PolyTool && !m_points.isEmpty() && !m_drawing)
@@ -340,7 +326,7 @@ void ULVScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     if (m_tool == ULV::SelectTool) {
         QGraphicsScene::mouseMoveEvent(event);
         if (m_currentItem)
-            m_currentItem->setPos(roundPos(m_currentItem->scenePos()));
+            m_currentItem->setPos(roundHalfAway(m_currentItem->scenePos()));
     } else if (m_tool == ULV::FreeHandTool) {
         if (m_drawing)
             sampleFreeHand(x, y);

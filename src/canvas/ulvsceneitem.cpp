@@ -14,35 +14,6 @@
 #include "ulvsceneitempolygonpoint.h"
 #include "ulvsceneitemresizer.h"
 
-QString shapeName(int shapeType)
-{
-    switch (shapeType) {
-    case ULV::CircleShape:
-        return ULV::SHAPE_CIRCLE;
-    case ULV::PolyShape:
-    case 4: // the freehand tool draws polygons
-        return ULV::SHAPE_POLY;
-    default:
-        return ULV::SHAPE_RECT;
-    }
-}
-
-int roundHalfAway(double value)
-{
-    return truncToInt(std::round(value));
-}
-
-int truncToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(value);
-}
-
 namespace {
 
 // The pictures are shared by every handle; they are read once, when the first
@@ -60,58 +31,10 @@ const QPixmap &vertexPixmap()
     return pixmap;
 }
 
-// A value of a coords text is usable when it is finite and its truncation
-// fits an int, so no conversion further on can be undefined.
+// Steps of the keyboard and handle drags saturate rather than overflow.
 int clampToInt(qint64 value)
 {
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-bool usable(double value)
-{
-    return std::isfinite(value) && value > -2147483649.0 && value < 2147483648.0;
-}
-
-// Numbers of coords texts are mostly short decimals: read those directly (a
-// decimal of at most 15 digits divided by an exact power of ten is the correctly
-// rounded value, as the general conversion gives) and leave anything else
-// (white space, exponents, signs, inf, nan) to the toolkit's conversion.
-double parseNumber(QStringView text, bool *ok)
-{
-    static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                    1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < n && text[i] == u'-') {
-        negative = true;
-        ++i;
-    }
-    qint64 mantissa = 0;
-    int digits = 0;
-    int fraction = 0;
-    bool seenPoint = false;
-    bool fast = i < n;
-    for (; i < n && fast; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            mantissa = mantissa * 10 + (c - u'0');
-            if (++digits > 15)
-                fast = false;
-            if (seenPoint)
-                ++fraction;
-        } else if (c == u'.' && !seenPoint && digits > 0) {
-            seenPoint = true;
-        } else {
-            fast = false;
-        }
-    }
-    if (fast && digits > 0 && !(seenPoint && fraction == 0)) {
-        *ok = true;
-        const double value = double(mantissa) / powers[fraction];
-        return negative ? -value : value;
-    }
-    return text.toDouble(ok);
 }
 
 } // namespace
@@ -157,79 +80,24 @@ void ULVSceneItem::setGeometry(const QPolygonF &polygon)
 
 QString ULVSceneItem::coords() const
 {
-    const QRectF b = m_bounds;
     const QPointF p = pos();
-    const auto number = [](double value) { return QString::number(value, 'g', 6); };
-    if (m_shapeType == ULV::RectShape) {
-        const qint64 x1 = roundHalfAway(b.left() + p.x());
-        const qint64 y1 = roundHalfAway(b.top() + p.y());
-        const qint64 x2 = x1 + roundHalfAway(b.width());
-        const qint64 y2 = y1 + roundHalfAway(b.height());
-        return number(double(x1)) + u',' + number(double(y1)) + u',' + number(double(x2))
-            + u',' + number(double(y2));
-    }
-    if (m_shapeType == ULV::CircleShape) {
-        const int cx = roundHalfAway(b.left() + p.x() + 0.5 * b.width());
-        const int cy = roundHalfAway(b.top() + p.y() + 0.5 * b.height());
-        const qint64 r = std::abs(qint64(roundHalfAway(0.5 * b.width())));
-        return number(cx) + u',' + number(cy) + u',' + QString::number(r);
-    }
-    QString text;
-    text.reserve(int(m_points.size()) * 10);
-    for (const QPointF &v : m_points) {
-        if (!text.isEmpty())
-            text += u',';
-        text += number(v.x() + p.x());
-        text += u',';
-        text += number(v.y() + p.y());
-    }
-    return text;
+    if (m_shapeType == ULV::RectShape)
+        return rectCoordsText(m_bounds.translated(p));
+    if (m_shapeType == ULV::CircleShape)
+        return circleCoordsText(m_bounds.translated(p));
+    return polyCoordsText(m_points.translated(p));
 }
 
 bool ULVSceneItem::setCoords(const QString &coords)
 {
-    QVarLengthArray<double, 16> values;
-    for (QStringView part : QStringView(coords).split(u',')) {
-        bool ok = false;
-        const double value = parseNumber(part, &ok);
-        if (!ok || !usable(value))
-            return false;
-        values.append(value);
-    }
-    if (m_shapeType == ULV::RectShape) {
-        if (values.size() != 4)
-            return false;
-        qint64 x1 = qint64(values[0]), y1 = qint64(values[1]);
-        qint64 x2 = qint64(values[2]), y2 = qint64(values[3]);
-        if (x1 > x2)
-            std::swap(x1, x2);
-        if (y1 > y2)
-            std::swap(y1, y2);
-        if (x2 - x1 > std::numeric_limits<int>::max() || y2 - y1 > std::numeric_limits<int>::max())
-            return false;
-        setPos(double(x1), double(y1));
-        resize(int(x2 - x1), int(y2 - y1));
-        return true;
-    }
-    if (m_shapeType == ULV::CircleShape) {
-        if (values.size() != 3)
-            return false;
-        const double r = values[2];
-        if (!usable(2 * r))
-            return false;
-        setPos(values[0] - r, values[1] - r);
-        const int d = int(2 * r);
-        resize(d, d);
-        return true;
-    }
-    if (values.size() < 6 || values.size() % 2 != 0)
+    CoordsGeometry geometry;
+    if (!readCoords(m_shapeType, coords, &geometry))
         return false;
-    QVector<QPointF> points;
-    points.reserve(values.size() / 2);
-    for (int i = 0; i < values.size(); i += 2)
-        points.append(QPointF(values[i], values[i + 1]));
-    setPos(0, 0);
-    setPoints(points);
+    setPos(geometry.pos);
+    if (isBoxShape())
+        resize(geometry.width, geometry.height);
+    else
+        setPoints(geometry.points);
     return true;
 }
 

@@ -8,32 +8,11 @@
 #include <QString>
 #include <QVector>
 
+#include "ulvgeometry.h"
 #include "ulvresizerpos.h"
 
 class ULVSceneItemResizer;
 class ULVSceneItemPolygonPoint;
-
-namespace ULV {
-
-// Shape kinds of an area. The rectangle and circle tools use the same numbers,
-// and any other value behaves as a polygon.
-enum ShapeType : int {
-    RectShape = 1,
-    CircleShape = 2,
-    PolyShape = 3
-};
-
-} // namespace ULV
-
-// The text of the shape attribute for a shape kind: "circle" for 2, "poly" for 3
-// and 4 (the freehand tool draws polygons), "rect" for everything else.
-QString shapeName(int shapeType);
-
-// Rounds half away from zero (2.5 gives 3, -2.5 gives -3), saturating at the
-// ends of the int range.
-int roundHalfAway(double value);
-// Truncates toward zero, saturating at the ends of the int range.
-int truncToInt(double value);
 
 // The canvas item of one area. It holds the geometry (a box of signed integer
 // size for rectangles and circles, a vertex list for polygons), converts it to

@@ -1,5 +1,6 @@
 #include "ulvstatusbar.h"
 
+#include "ulvgeometry.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
 #include "ulvsceneitem.h"
@@ -9,18 +10,10 @@
 #include <QPointF>
 #include <QRectF>
 
-#include <cmath>
-
 namespace {
 
 const QString separator = QStringLiteral(" : ");
 const QChar tab = QLatin1Char('\t');
-
-// Half away from zero (-0.5 gives -1), which qRound does not do for negatives.
-qint64 roundAway(double value)
-{
-    return static_cast<qint64>(std::llround(value));
-}
 
 } // namespace
 
@@ -58,10 +51,10 @@ QString ULVStatusbar::imageText(int width, int height, int depth, double zoom)
 
 QString ULVStatusbar::itemText(const QRectF &rect, const QPointF &pos)
 {
-    const qint64 x1 = roundAway(rect.x() + pos.x());
-    const qint64 y1 = roundAway(rect.y() + pos.y());
-    const qint64 w = roundAway(rect.width());
-    const qint64 h = roundAway(rect.height());
+    const qint64 x1 = roundHalfAway(rect.x() + pos.x());
+    const qint64 y1 = roundHalfAway(rect.y() + pos.y());
+    const qint64 w = roundHalfAway(rect.width());
+    const qint64 h = roundHalfAway(rect.height());
     const qint64 x2 = x1 + w;
     const qint64 y2 = y1 + h;
     return tr("Item") + separator + QString::number(x1) + QStringLiteral(", ") + QString::number(y1)
