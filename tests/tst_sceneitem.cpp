@@ -249,12 +249,9 @@ private Q_SLOTS:
         ULVSceneItemResizer *bottom = rect->resizers().at(ULV::Bottom);
         QCOMPARE(bottom->cursor().shape(), Qt::SizeVerCursor);
 
-        // Zoomed to 200 %: the next paint fits the handles to half their scale.
+        // Zoomed to 200 %: told so, the item fits its handles to half their scale.
         view.scale(2, 2);
-        QImage canvas(10, 10, QImage::Format_ARGB32);
-        QPainter painter(&canvas);
-        QStyleOptionGraphicsItem option;
-        rect->paint(&painter, &option);
+        rect->setViewScale(2.0);
         QCOMPARE(topLeft->scale(), 0.5);
         QCOMPARE(topLeft->pos(), QPointF(std::round(-picture.width() / 4.0), std::round(-picture.height() / 4.0)));
 

@@ -2,6 +2,9 @@
 // refreshes, and the view state kept in step with the document.
 #include "scenefixture.h"
 
+#include "ulvsceneitempolygonpoint.h"
+#include "ulvsceneitemresizer.h"
+
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -30,6 +33,10 @@ private Q_SLOTS:
     void commandDetails();
     void pasteRebuilds();
     void sceneDoesNotDeleteAreas();
+    void outlinesAreOneDevicePixel_data();
+    void outlinesAreOneDevicePixel();
+    void handlesKeepScreenSize_data();
+    void handlesKeepScreenSize();
 
 private:
     int messages = 0;
@@ -140,6 +147,17 @@ void TestSceneRefresh::typedCoords_data()
                             << QStringLiteral("100,100,20") << false;
     QTest::newRow("polygon with odd count") << int(ULV::PolyShape) << QStringLiteral("1,2,3,4,5")
                                             << QStringLiteral("10,10,60,10,60,40") << true;
+    // Accepted texts are stored as the canvas writes the shape it shows.
+    QTest::newRow("rectangle typed backwards") << r << QStringLiteral("30,40,10,20")
+                                               << QStringLiteral("10,20,30,40") << false;
+    QTest::newRow("circle with a negative radius") << int(ULV::CircleShape) << QStringLiteral("50,50,-10")
+                                                   << QStringLiteral("50,50,10") << false;
+    QTest::newRow("rectangle with fractions") << r << QStringLiteral("1.9,2.9,10.5,10.5")
+                                              << QStringLiteral("1,2,10,10") << false;
+    QTest::newRow("rectangle with spaces") << r << QStringLiteral(" 5, 5 ,40,30")
+                                           << QStringLiteral("5,5,40,30") << false;
+    QTest::newRow("a million typed as an exponent") << r << QStringLiteral("0,0,1e6,5")
+                                                    << QStringLiteral("0,0,1000000,5") << false;
 }
 
 void TestSceneRefresh::typedCoords()
@@ -171,6 +189,11 @@ void TestSceneRefresh::typedCoords()
         // (the bad one) at most.
         QCOMPARE(f.model->changeOrigin(), int(ULV::FromScene));
         QVERIFY(f.model->code(false).contains(start));
+    } else if (typed != after) {
+        // The canvas's own text replaces the typed one, recorded as its change.
+        QCOMPARE(f.model->changeOrigin(), int(ULV::FromScene));
+        QVERIFY(f.model->code(false).contains(QStringLiteral("coords=\"%1\"").arg(after)));
+        QVERIFY(!f.model->code(false).contains(typed));
     } else {
         QCOMPARE(f.model->changeOrigin(), int(ULV::FromItemProperties));
         QCOMPARE(f.model->history().count(), snapshots + 1);
@@ -252,7 +275,7 @@ void TestSceneRefresh::documentSwitchRestoresViewState()
     QCOMPARE(f.scene->pen().color(), QColor(Qt::blue));
     QCOMPARE(f.scene->pen().widthF(), 0.0);
     QCOMPARE(f.scene->tool(), int(ULV::SelectTool));
-    QCOMPARE(f.scene->samplingValue(), 6);
+    QCOMPARE(f.scene->samplingPeriod(), 4);
     QCOMPARE(f.scene->currentItem(), bItem);
     QVERIFY(bItem->isCurrent());
     QCOMPARE(f.topLevelCount(), 1);
@@ -265,7 +288,7 @@ void TestSceneRefresh::documentSwitchRestoresViewState()
     QVERIFY(!(f.view->renderHints() & QPainter::SmoothPixmapTransform));
     QCOMPARE(f.scene->pen().color(), QColor(Qt::red));
     QCOMPARE(f.scene->tool(), int(ULV::CircleTool));
-    QCOMPARE(f.scene->samplingValue(), 4);
+    QCOMPARE(f.scene->samplingPeriod(), 6);
     QCOMPARE(f.scene->currentItem(), aSecond->sceneItem());
     QVERIFY(aSecond->sceneItem()->isCurrent());
     QCOMPARE(f.model->currentItem(), aSecond);
@@ -352,10 +375,10 @@ void TestSceneRefresh::commandDetails()
 
     f.shown->setSmoothing(2);
     f.command(ULV::SmoothingChange);
-    QCOMPARE(f.scene->samplingValue(), 2);
+    QCOMPARE(f.scene->samplingPeriod(), 8);
     f.shown->setSmoothing(-1); // no menu entry matched
     f.command(ULV::SmoothingChange);
-    QCOMPARE(f.scene->samplingValue(), 8);
+    QCOMPARE(f.scene->samplingPeriod(), 2);
 
     f.setTool(ULV::PolyTool);
     QCOMPARE(f.scene->tool(), int(ULV::PolyTool));
@@ -399,6 +422,133 @@ void TestSceneRefresh::sceneDoesNotDeleteAreas()
     f.view.reset();    // the canvas goes first
     QCOMPARE(area->sceneItem()->scene(), nullptr);
     QCOMPARE(area->attribute(ULV::ATTR_COORDS), QStringLiteral("10,10,60,40"));
+}
+
+// Every area's outline is one device pixel wide at any zoom, however the area
+// came to be.
+void TestSceneRefresh::outlinesAreOneDevicePixel_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::newRow("drawn") << "drawn";
+    QTest::newRow("read from map code") << "read";
+    QTest::newRow("after undo") << "undo";
+    QTest::newRow("after the colour command") << "colour";
+    QTest::newRow("pasted copy") << "paste";
+}
+
+void TestSceneRefresh::outlinesAreOneDevicePixel()
+{
+    QFETCH(QString, origin);
+    SceneFixture f;
+    f.setTool(ULV::RectTool);
+    f.drag(10, 10, 60, 40);
+    QCOMPARE(f.model->items().size(), 1);
+    if (origin == QLatin1String("read")) {
+        QVERIFY(f.shown->readCode(f.shown->code(true)));
+        f.command(ULV::GeneralChange);
+    } else if (origin == QLatin1String("undo")) {
+        f.setTool(ULV::RectTool);
+        f.drag(100, 100, 150, 150);
+        f.shown->undo();
+        f.shown->setChangeOrigin(ULV::FromCommand);
+        f.shown->setChangeDetail(ULV::UndoChange);
+        f.scene->updateFromModel(f.shown);
+    } else if (origin == QLatin1String("colour")) {
+        f.model->items().first()->setColor(QColor(200, 0, 0));
+        f.command(ULV::ColorChange);
+    } else if (origin == QLatin1String("paste")) {
+        f.shown->addItem(new ULVItem(*f.model->items().first())); // owned by the document
+        f.command(ULV::GeneralChange);
+    }
+    const QVector<ULVItem *> areas = f.model->items();
+    QVERIFY(!areas.isEmpty());
+    for (const ULVItem *area : areas) {
+        const QPen pen = area->sceneItem()->pen();
+        QVERIFY(pen.isCosmetic());
+        QCOMPARE(pen.widthF(), 0.0);
+        QCOMPARE(area->sceneItem()->scene(), f.scene);
+    }
+    if (origin == QLatin1String("colour"))
+        QCOMPARE(areas.first()->color(), QColor(200, 0, 0));
+}
+
+// Handles are drawn at the inverse of the zoom, so their screen size never
+// changes, whenever and however they were made.
+void TestSceneRefresh::handlesKeepScreenSize_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QString>("how");
+    for (double zoom : {25.0, 400.0}) {
+        const QByteArray z = QByteArray::number(zoom) + " %, ";
+        QTest::newRow(z + "selected by Tab") << zoom << "tab";
+        QTest::newRow(z + "clicked") << zoom << "click";
+        QTest::newRow(z + "drawn") << zoom << "drawn";
+        QTest::newRow(z + "selected, then zoomed") << zoom << "zoomed";
+        QTest::newRow(z + "after undo") << zoom << "undo";
+        QTest::newRow(z + "polygon selected by Tab") << zoom << "polygon";
+    }
+}
+
+void TestSceneRefresh::handlesKeepScreenSize()
+{
+    QFETCH(double, zoom);
+    QFETCH(QString, how);
+    SceneFixture f(2000, 2000);
+    ULVItem *area = f.addArea(ULV::RectShape, QStringLiteral("100,100,300,240"));
+    ULVItem *polygon = f.addArea(ULV::PolyShape, QStringLiteral("400,400,600,400,500,600"));
+    // Painted once at 100 % so that nothing depends on a first paint.
+    f.view->viewport()->repaint();
+    if (how != QLatin1String("zoomed")) {
+        f.shown->setZoom(zoom);
+        f.command(ULV::ZoomChange);
+        f.view->viewport()->repaint();
+    }
+    ULVSceneItem *item = nullptr;
+    if (how == QLatin1String("tab") || how == QLatin1String("zoomed") || how == QLatin1String("polygon")) {
+        // What "Item suivant" does.
+        ULVItem *chosen = how == QLatin1String("polygon") ? polygon : area;
+        f.shown->setCurrentItem(chosen);
+        f.command(ULV::GeneralChange);
+        item = chosen->sceneItem();
+    } else if (how == QLatin1String("click")) {
+        f.view->centerOn(150, 150);
+        f.click(150, 150);
+        item = area->sceneItem();
+    } else if (how == QLatin1String("drawn")) {
+        f.setTool(ULV::RectTool);
+        f.view->centerOn(1050, 1050);
+        f.drag(1000, 1000, 1100, 1100);
+        item = f.model->items().last()->sceneItem();
+    } else if (how == QLatin1String("undo")) {
+        f.shown->setCurrentItem(area);
+        f.command(ULV::GeneralChange);
+        f.shown->undo();
+        f.shown->setChangeOrigin(ULV::FromCommand);
+        f.shown->setChangeDetail(ULV::UndoChange);
+        f.scene->updateFromModel(f.shown);
+        f.scene->setCurrentItem(f.model->items().first()->sceneItem());
+        item = f.model->items().first()->sceneItem();
+    }
+    if (how == QLatin1String("zoomed")) {
+        f.shown->setZoom(zoom);
+        f.command(ULV::ZoomChange);
+    }
+    QVERIFY(item);
+    QVERIFY(item->isCurrent());
+    QList<QGraphicsPixmapItem *> handles;
+    for (ULVSceneItemResizer *handle : item->resizers())
+        handles << handle;
+    for (ULVSceneItemPolygonPoint *handle : item->vertexHandles())
+        handles << handle;
+    QVERIFY(!handles.isEmpty());
+    // No paint in between: the scale is right as soon as the handle exists.
+    for (QGraphicsPixmapItem *handle : std::as_const(handles)) {
+        QVERIFY(handle->isVisible());
+        QCOMPARE(handle->scale(), 100.0 / zoom);
+        const QRect onScreen = f.view->mapFromScene(handle->sceneBoundingRect()).boundingRect();
+        QVERIFY2(qAbs(onScreen.width() - handle->pixmap().width()) <= 2,
+                 qPrintable(QString::number(onScreen.width())));
+    }
 }
 
 QTEST_MAIN(TestSceneRefresh)

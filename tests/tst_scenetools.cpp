@@ -27,6 +27,8 @@ private Q_SLOTS:
     void polygonFinishedByToolChange();
     void freeHand_data();
     void freeHand();
+    void samplingPeriod_data();
+    void samplingPeriod();
 
     void drawingWithoutDocument();
     void selectAndDrag();
@@ -206,10 +208,10 @@ void TestSceneTools::freeHand()
     SceneFixture f;
     f.shown->setSmoothing(level);
     f.command(ULV::SmoothingChange);
-    QCOMPARE(f.scene->samplingValue(), 6 - 2 * level);
+    const int period = qMax(1, 4 + 2 * level);
+    QCOMPARE(f.scene->samplingPeriod(), period);
     f.setTool(ULV::FreeHandTool);
 
-    const int period = qMax(1, 4 + 2 * level);
     QStringList expected{QStringLiteral("100"), QStringLiteral("100")};
     f.move(100, 100);
     f.press(100, 100);
@@ -237,6 +239,29 @@ void TestSceneTools::freeHand()
     QCOMPARE(area->attribute(ULV::ATTR_COORDS), expected.join(QLatin1Char(',')));
     QCOMPARE(f.scene->tool(), int(ULV::SelectTool));
     QCOMPARE(f.model->currentItem(), area);
+}
+
+void TestSceneTools::samplingPeriod_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("period");
+    QTest::newRow("very smoothed") << 0 << 4;
+    QTest::newRow("smoothed") << 1 << 6;
+    QTest::newRow("little smoothed") << 2 << 8;
+    QTest::newRow("very little smoothed") << 3 << 10;
+    QTest::newRow("no level") << -1 << 2;
+    QTest::newRow("below the menu") << -5 << 1;
+}
+
+void TestSceneTools::samplingPeriod()
+{
+    QFETCH(int, level);
+    QFETCH(int, period);
+    QCOMPARE(freeHandSamplingPeriod(level), period);
+    SceneFixture f;
+    f.shown->setSmoothing(level);
+    f.command(ULV::SmoothingChange);
+    QCOMPARE(f.scene->samplingPeriod(), period);
 }
 
 void TestSceneTools::drawingWithoutDocument()

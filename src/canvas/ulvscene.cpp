@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace ULV {
 
@@ -77,16 +78,16 @@ ULVScene::~ULVScene()
     // The areas own their items: take them off before the base class would
     // delete everything still in the scene. Only an unfinished rectangle or
     // circle and the rubber lines belong to the scene.
-    ULVSceneItem *gestureItem = m_drawing ? m_currentItem.data() : nullptr;
+    delete m_newItem;
+    m_newItem = nullptr;
     const QList<QGraphicsItem *> all = items();
     for (QGraphicsItem *item : all) {
-        if (item->parentItem() || item == gestureItem)
+        if (item->parentItem())
             continue;
         if (auto *sceneItem = dynamic_cast<ULVSceneItem *>(item))
             hideItem(sceneItem);
     }
-    qDeleteAll(m_rubberLines);
-    m_rubberLines.clear();
+    dropRubberLines();
 }
 
 ULVModel *ULVScene::model() const
@@ -158,23 +159,54 @@ QGraphicsLineItem *ULVScene::addRubberLine(const QPointF &from, const QPointF &t
     return line;
 }
 
-void ULVScene::finishPolyline()
+void ULVScene::dropRubberLines()
 {
     m_rubberLine = nullptr;
-    if (m_finishCount++ != 0)
-        return;
-    m_capturing = false;
     qDeleteAll(m_rubberLines);
     m_rubberLines.clear();
-    if (m_points.size() > 2) {
+}
+
+void ULVScene::finishPolyline()
+{
+    if (m_gesture != Gesture::Polygon && m_gesture != Gesture::FreeHand)
+        return;
+    m_gesture = Gesture::None;
+    dropRubberLines();
+    const QVector<QPointF> points = std::exchange(m_points, {});
+    if (points.size() > 2) {
         auto *item = new ULVSceneItem(ULV::PolyShape); // handed to its area by addNewItem
-        item->setPoints(m_points);
+        item->setPoints(points);
         addItem(item);
         item->setPen(m_pen);
-        m_points.clear();
         addNewItem(item);
-    } else {
+    }
+}
+
+void ULVScene::cancelGesture()
+{
+    switch (std::exchange(m_gesture, Gesture::None)) {
+    case Gesture::Box:
+        delete m_newItem; // leaves the scene as it goes
+        m_newItem = nullptr;
+        break;
+    case Gesture::FreeHand:
+    case Gesture::Polygon:
         m_points.clear();
+        dropRubberLines();
+        break;
+    case Gesture::Select:
+        if (QGraphicsItem *grabber = mouseGrabberItem()) {
+            // An area or one of its handles being dragged.
+            QGraphicsItem *top = grabber->parentItem() ? grabber->parentItem() : grabber;
+            auto *item = qgraphicsitem_cast<ULVSceneItem *>(top);
+            grabber->ungrabMouse();
+            ULVItem *area = item && m_model ? m_model->itemForSceneItem(item) : nullptr;
+            if (area)
+                item->setCoords(area->attribute(ULV::ATTR_COORDS));
+        }
+        break;
+    case Gesture::None:
+        break;
     }
 }
 
@@ -233,9 +265,14 @@ void ULVScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     if (event->button() == Qt::RightButton && m_tool != ULV::SelectTool)
         return;
 
+    // A polygon left open when the tool changed is finished first; any other
+    // gesture still going (another button was pressed meanwhile) is dropped.
+    if (m_gesture == Gesture::Polygon && m_tool != ULV::PolyTool)
+        finishPolyline();
+    if (m_gesture != Gesture::None && m_gesture != Gesture::Polygon)
+        cancelGesture();
+
     m_moveCount = 0;
-    m_finishCount = 0;
-    m_capturing = true;
     // Every gesture works on whole pixels.
     m_pressX = roundHalfAway(event->scenePos().x());
     m_pressY = roundHalfAway(event->scenePos().y());
@@ -243,10 +280,12 @@ void ULVScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 
     switch (m_tool) {
     case ULV::SelectTool:
+        m_gesture = Gesture::Select;
         pressSelect(event);
         break;
     case ULV::PolyTool:
         setCurrentItem(nullptr);
+        m_gesture = Gesture::Polygon;
         addRubberLine(press, press);
         m_points.append(press);
         break;
@@ -257,13 +296,11 @@ void ULVScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     case ULV::RectTool:
     case ULV::CircleTool: {
         setCurrentItem(nullptr);
-        // Owned by the scene until release makes it an area or destroys it.
-        auto *item = new ULVSceneItem(m_tool);
-        m_currentItem = item;
-        addItem(item);
-        item->setPos(press);
-        item->setPen(m_pen);
-        m_drawing = true;
+        m_newItem = new ULVSceneItem(m_tool); // see m_newItem
+        addItem(m_newItem);
+        m_newItem->setPos(press);
+        m_newItem->setPen(m_pen);
+        m_gesture = Gesture::Box;
         break;
     }
     default:
@@ -320,20 +357,20 @@ void ULVScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     const double y = roundHalfAway(event->scenePos().y());
 
     // A polygon left unfinished when the tool changed is completed (or dropped) now.
-    if (m_tool != ULV::PolyTool && !m_points.isEmpty() && !m_drawing)
+    if (m_gesture == Gesture::Polygon && m_tool != ULV::PolyTool)
         finishPolyline();
 
-    if (m_tool == ULV::SelectTool) {
+    if (m_gesture == Gesture::FreeHand) {
+        sampleFreeHand(x, y);
+    } else if (m_gesture == Gesture::Box) {
+        m_newItem->resize(int(x - m_pressX + 1), int(y - m_pressY + 1));
+    } else if (m_gesture == Gesture::Polygon) {
+        if (m_rubberLine)
+            m_rubberLine->setLine(QLineF(m_pressX, m_pressY, x, y));
+    } else if (m_tool == ULV::SelectTool) {
         QGraphicsScene::mouseMoveEvent(event);
         if (m_currentItem)
             m_currentItem->setPos(roundHalfAway(m_currentItem->scenePos()));
-    } else if (m_tool == ULV::FreeHandTool) {
-        if (m_drawing)
-            sampleFreeHand(x, y);
-    } else if (m_currentItem && m_drawing) {
-        m_currentItem->resize(int(x - m_pressX + 1), int(y - m_pressY + 1));
-    } else if (m_tool == ULV::PolyTool && m_rubberLine) {
-        m_rubberLine->setLine(QLineF(m_pressX, m_pressY, x, y));
     }
 
     // No whole-scene repaint here: every change above (a moved item or handle,
@@ -350,27 +387,31 @@ void ULVScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     if (event->button() == Qt::RightButton)
         return;
 
-    if (m_tool != ULV::PolyTool)
-        m_capturing = false;
-    m_drawing = false;
-
-    if ((m_tool == ULV::RectTool || m_tool == ULV::CircleTool) && m_currentItem) {
-        ULVSceneItem *item = m_currentItem;
+    // The release ends what its press started, whatever the tool is now; a
+    // gesture cancelled meanwhile leaves nothing to do.
+    switch (m_gesture) {
+    case Gesture::Box: {
+        m_gesture = Gesture::None;
+        ULVSceneItem *item = std::exchange(m_newItem, nullptr);
         const QRectF box = item->boundingRect();
-        if (box.width() == 0 || box.height() == 0) {
-            removeItem(item);
-            m_currentItem = nullptr;
-            delete item;
-        } else {
+        if (box.width() == 0 || box.height() == 0)
+            delete item; // leaves the scene as it goes
+        else
             addNewItem(item);
-        }
+        break;
     }
-    if (m_tool == ULV::FreeHandTool)
+    case Gesture::FreeHand:
         finishPolyline();
-    if ((m_tool == ULV::SelectTool || m_tool == ULV::PolyTool) && m_currentItem)
-        reportItemChanges();
-    if (m_tool != ULV::SelectTool)
-        m_currentItem = nullptr;
+        break;
+    case Gesture::Select:
+        m_gesture = Gesture::None;
+        if (m_currentItem)
+            reportItemChanges();
+        break;
+    case Gesture::Polygon: // goes on until a double click
+    case Gesture::None:
+        break;
+    }
 
     QGraphicsScene::mouseReleaseEvent(event);
 }
@@ -378,7 +419,7 @@ void ULVScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 void ULVScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     // Never the default handling: a double click must not act as a second press.
-    if (m_tool == ULV::PolyTool && m_capturing)
+    if (m_gesture == Gesture::Polygon)
         finishPolyline();
     event->accept();
 }

@@ -39,6 +39,11 @@ int insertionIndex(const QPointF &p, const QVector<QPointF> &vertices);
 
 } // namespace ULV
 
+// Mouse moves between two vertices of a freehand outline for a smoothing level:
+// 4, 6, 8 and 10 for the levels 0 to 3 of the menu, 2 without a level (-1),
+// never less than 1.
+int freeHandSamplingPeriod(int smoothingLevel);
+
 // The canvas: shows the current document's image and its areas, and turns
 // mouse and keyboard input into edits of the document, each recorded as a
 // change coming from the canvas.
@@ -74,7 +79,8 @@ public:
     int tool() const { return m_tool; }
     double zoom() const { return m_zoom; }
     QPen pen() const { return m_pen; }
-    int samplingValue() const { return m_samplingValue; }
+    // Mouse moves per freehand vertex, from the shown document's smoothing level.
+    int samplingPeriod() const { return freeHandSamplingPeriod(m_smoothing); }
     QGraphicsView *view() const { return m_view; }
 
     // Shows "Coordonnées invalides" to the user. Tests replace it so that no
@@ -104,33 +110,48 @@ private:
     // Freehand capture: a vertex every few mouse moves, chosen by the smoothing level.
     void startFreeHand();
     void sampleFreeHand(double x, double y);
-    int freeHandPeriod() const;
+    // Ends the gesture in progress without leaving anything of it: a box
+    // being drawn is destroyed, a polygon or freehand outline dropped, and a
+    // dragged area or handle let go, its item put back where its area says.
+    void cancelGesture();
+    // Before a refresh for `model`: cancels the gesture unless the change
+    // leaves it alone (view settings; a tool change while a polygon is open,
+    // which the next mouse event finishes).
+    void interruptGesture(const ULVModel *model);
+    void dropRubberLines();
     QGraphicsLineItem *addRubberLine(const QPointF &from, const QPointF &to);
     void showItem(ULVSceneItem *item);
     void hideItem(ULVSceneItem *item);
     bool hasImage() const;
 
+    // What the mouse is doing. Select: the button is held with the selection
+    // tool (perhaps dragging an area or a handle); Box: a rectangle or circle
+    // is being dragged out; FreeHand: the button is held with the freehand
+    // tool; Polygon: vertices are being clicked, until a double click (or the
+    // next mouse event after the tool changed) finishes the outline.
+    enum class Gesture { None, Select, Box, FreeHand, Polygon };
+
     QGraphicsView *m_view = nullptr;
     QImage *m_image = nullptr;           // the document's image, not owned
     QPointer<ULVModel> m_model;          // the shown document, not owned
-    bool m_drawing = false;              // rectangle, circle or freehand gesture in progress
+    Gesture m_gesture = Gesture::None;
     int m_tool = ULV::SelectTool;
-    // The highlighted area's item; during a rectangle or circle gesture the
-    // item being drawn (owned by the scene until it becomes an area).
+    // The highlighted area's item (owned by its area).
     QPointer<ULVSceneItem> m_currentItem;
+    // The rectangle or circle being drawn: owned by the scene, and in it,
+    // until release makes it an area or destroys it. Never an area's item.
+    ULVSceneItem *m_newItem = nullptr;
     double m_pressX = 0.0;               // rounded scene position of the last press;
     double m_pressY = 0.0;               // with the polygon tool, the last vertex
     double m_lastX = 0.0;                // last freehand sample
     double m_lastY = 0.0;
     QGraphicsLineItem *m_rubberLine = nullptr; // newest rubber-band segment
     QVector<QPointF> m_points;           // polygon / freehand vertices, scene coordinates
-    QVector<QGraphicsLineItem *> m_rubberLines; // owned: destroyed by finishPolyline or the destructor
+    QVector<QGraphicsLineItem *> m_rubberLines; // owned: destroyed when the outline ends
     QPen m_pen;
-    int m_finishCount = 0;
-    bool m_capturing = false;
     double m_zoom = 100.0;
     QMenu *m_contextMenu = nullptr;
-    int m_samplingValue = 8;
+    int m_smoothing = -1;                // the shown document's smoothing level
     int m_moveCount = 0;
     bool m_rectsFollowItems = true;      // scene and view rectangles are derived from the items
 };

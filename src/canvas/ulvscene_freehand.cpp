@@ -10,20 +10,20 @@ void ULVScene::startFreeHand()
     m_lastX = m_pressX;
     m_lastY = m_pressY;
     m_points.append(QPointF(m_pressX, m_pressY));
-    m_drawing = true;
+    m_gesture = Gesture::FreeHand;
 }
 
-int ULVScene::freeHandPeriod() const
+int freeHandSamplingPeriod(int smoothingLevel)
 {
-    // Levels 0 to 3 give 4, 6, 8 and 10 moves per vertex; a level outside the
+    // The most smoothed level keeps the most vertices. A level outside the
     // menu must not make the period zero or negative.
-    return qMax(1, 10 - m_samplingValue);
+    return qMax(1, 4 + 2 * smoothingLevel);
 }
 
 void ULVScene::sampleFreeHand(double x, double y)
 {
     ++m_moveCount;
-    if (m_moveCount % freeHandPeriod() != 0)
+    if (m_moveCount % samplingPeriod() != 0)
         return;
     addRubberLine(QPointF(m_lastX, m_lastY), QPointF(x, y));
     m_points.append(QPointF(x, y));

@@ -19,8 +19,34 @@ std::function<void()> ULVScene::invalidCoordsMessage = [] {
     QMessageBox::critical(nullptr, ULV::TITLE, ULVScene::tr("Coordonnées invalides"), QMessageBox::Ok);
 };
 
+void ULVScene::interruptGesture(const ULVModel *model)
+{
+    if (m_gesture == Gesture::None)
+        return;
+    if (model && model == m_model && model->changeOrigin() == ULV::FromCommand) {
+        switch (model->changeDetail()) {
+        case ULV::AliasingChange:
+        case ULV::ZoomChange:
+        case ULV::ColorChange:
+        case ULV::SmoothingChange:
+            return; // how the canvas looks, not what it holds
+        case ULV::ToolChange:
+            if (m_gesture == Gesture::Polygon)
+                return; // the next mouse event finishes the outline
+            break;
+        default:
+            break;
+        }
+    }
+    cancelGesture();
+}
+
 void ULVScene::updateFromModel(ULVModel *model)
 {
+    // Nothing a gesture began may act on what this refresh brings: another
+    // document, the areas undo read back, another current area.
+    interruptGesture(model);
+
     if (!model) {
         m_model = nullptr;
         clearItems();
@@ -38,7 +64,7 @@ void ULVScene::updateFromModel(ULVModel *model)
         rebuildItems();
         setZoom(model->zoom());
         setAntialiasing(model->antialiasing());
-        m_samplingValue = 6 - 2 * model->smoothing();
+        m_smoothing = model->smoothing();
         m_tool = model->tool();
         setColor(model->color());
         return;
@@ -53,15 +79,19 @@ void ULVScene::updateFromModel(ULVModel *model)
             ULVSceneItem *item = area->sceneItem();
             if (!item)
                 break;
-            const QString previous = item->coords();
-            if (!item->setCoords(area->attribute(ULV::ATTR_COORDS))) {
-                // The typed text does not fit the shape: the item keeps its
-                // geometry and the area gets its own text back.
-                area->setAttribute(ULV::ATTR_COORDS, previous);
+            const QString typed = area->attribute(ULV::ATTR_COORDS);
+            const bool accepted = item->setCoords(typed);
+            // The area keeps the item's own text: the text of the shape the
+            // canvas shows (corners in order, a positive radius, exact whole
+            // numbers), or its previous one when the typed text does not fit
+            // the shape. So the code and the page show what the canvas shows.
+            const QString own = item->coords();
+            if (own != typed) {
+                area->setAttribute(ULV::ATTR_COORDS, own);
                 model->recordChange(ULV::FromScene, ULV::GeneralChange);
-                if (invalidCoordsMessage)
-                    invalidCoordsMessage();
             }
+            if (!accepted && invalidCoordsMessage)
+                invalidCoordsMessage();
         } else if (ULVSceneItem *item = m_currentItem) {
             // The current area was deleted. An item that still belongs to an
             // area of the document stays on the canvas, only unhighlighted.
@@ -86,7 +116,7 @@ void ULVScene::updateFromModel(ULVModel *model)
             setColor(model->color());
             break;
         case ULV::SmoothingChange:
-            m_samplingValue = 6 - 2 * model->smoothing();
+            m_smoothing = model->smoothing();
             break;
         case ULV::ToolChange:
             m_tool = model->tool();
@@ -135,6 +165,7 @@ void ULVScene::rebuildItems()
 
 void ULVScene::clearItems()
 {
+    cancelGesture();
     const QList<QGraphicsItem *> all = items();
     for (QGraphicsItem *item : all) {
         if (item->parentItem())
@@ -194,6 +225,13 @@ void ULVScene::setZoom(double percent)
     if (m_view)
         m_view->setTransform(QTransform::fromScale(percent / 100.0, percent / 100.0));
     m_zoom = percent;
+    // The items refit their handles to the new scale now, so handles keep
+    // their screen size however and whenever they were made.
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (auto *sceneItem = qgraphicsitem_cast<ULVSceneItem *>(item))
+            sceneItem->setViewScale(percent / 100.0);
+    }
 }
 
 void ULVScene::setAntialiasing(bool on)

@@ -11,6 +11,7 @@
 
 #include "ulv.h"
 #include "ulvpaths.h"
+#include "ulvscene.h"
 #include "ulvsceneitempolygonpoint.h"
 #include "ulvsceneitemresizer.h"
 
@@ -44,9 +45,7 @@ ULVSceneItem::ULVSceneItem(int shapeType, QGraphicsItem *parent, QGraphicsScene 
     , QGraphicsPolygonItem(parent)
     , m_shapeType(shapeType)
 {
-    QPen outline(Qt::black);
-    outline.setWidth(1);
-    setPen(outline);
+    setPen(QPen(Qt::black));
     setBrush(QColor(0, 0, 0, 10));
     setGeometry(QPolygonF(QRectF(0, 0, 0, 0)));
     if (scene)
@@ -64,7 +63,42 @@ ULVSceneItem::~ULVSceneItem()
 void ULVSceneItem::setPen(const QPen &pen)
 {
     m_penRgb = pen.color().rgb();
-    QAbstractGraphicsShapeItem::setPen(pen);
+    // Whoever gives the pen (a drawing tool, the reader, undo, the colour
+    // command), the outline is one device pixel wide at any zoom.
+    QPen outline(pen);
+    outline.setWidth(0);
+    outline.setCosmetic(true);
+    QAbstractGraphicsShapeItem::setPen(outline);
+}
+
+void ULVSceneItem::setViewScale(double scale)
+{
+    if (!(scale > 0.0) || !std::isfinite(scale) || scale == m_viewScale)
+        return;
+    m_viewScale = scale;
+    refitHandles();
+}
+
+void ULVSceneItem::refitHandles()
+{
+    for (ULVSceneItemResizer *handle : std::as_const(m_resizers))
+        handle->updatePosition();
+    for (ULVSceneItemPolygonPoint *handle : std::as_const(m_vertexHandles))
+        handle->updatePosition();
+}
+
+QVariant ULVSceneItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSceneHasChanged && scene()) {
+        // Handles are sized for the view of the scene the item joins.
+        double scale = 1.0;
+        if (const auto *canvas = qobject_cast<const ULVScene *>(scene()))
+            scale = canvas->zoom() / 100.0;
+        else if (!scene()->views().isEmpty())
+            scale = scene()->views().constFirst()->transform().m11();
+        setViewScale(scale);
+    }
+    return QGraphicsPolygonItem::itemChange(change, value);
 }
 
 bool ULVSceneItem::isBoxShape() const
@@ -322,26 +356,4 @@ void ULVSceneItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
         painter->drawRect(m_bounds);
     else
         painter->drawPolygon(m_points, Qt::OddEvenFill);
-
-    bool refit = false;
-    if (scene() && !scene()->views().isEmpty()) {
-        const double scale = scene()->views().constFirst()->transform().m11();
-        if (scale != m_viewScale) {
-            m_viewScale = scale;
-            refit = true;
-        }
-    }
-    if (isBoxShape()) {
-        for (ULVSceneItemResizer *handle : std::as_const(m_resizers)) {
-            handle->setVisible(m_handlesVisible);
-            if (refit)
-                handle->updatePosition();
-        }
-    } else {
-        for (ULVSceneItemPolygonPoint *handle : std::as_const(m_vertexHandles)) {
-            handle->setVisible(m_handlesVisible);
-            if (refit)
-                handle->updatePosition();
-        }
-    }
 }

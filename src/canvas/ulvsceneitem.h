@@ -64,14 +64,23 @@ public:
     // hides the base class's setPen to note the colour for the map code
     // writer: always set the pen through a ULVSceneItem pointer.
     void setPen(const QPen &pen);
-    // pen() is that of QAbstractGraphicsShapeItem. penRgb() is its colour's
-    // ARGB value.
+    // pen() is that of QAbstractGraphicsShapeItem, always cosmetic (one
+    // device pixel at any zoom). penRgb() is its colour's ARGB value.
     QRgb penRgb() const { return m_penRgb; }
+
+    // The scale of the view showing the item (1 at zoom 100 %). Handles are
+    // drawn at the inverse scale so they keep their size on screen. The item
+    // takes it from the scene it joins; the canvas tells it of every zoom.
+    void setViewScale(double scale);
+    double viewScale() const { return m_viewScale; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
                QWidget *widget = nullptr) override;
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 public Q_SLOTS:
     void resize(int width, int height);
@@ -90,6 +99,7 @@ private Q_SLOTS:
 private:
     void setGeometry(const QPolygonF &polygon);
     void createHandles();
+    void refitHandles();
     void createResizers();
     void createVertexHandles();
     void destroyVertexHandles();

@@ -21,12 +21,9 @@ void ULVSceneItemPolygonPoint::updatePosition()
 {
     setCursor(Qt::SizeAllCursor);
     QGraphicsItem *owner = parentItem();
-    double s = 1.0;
-    if (owner && owner->scene()) {
-        if (!owner->scene()->views().isEmpty())
-            s = owner->scene()->views().constFirst()->transform().inverted().m11();
-        setScale(s);
-    }
+    const auto *item = qgraphicsitem_cast<const ULVSceneItem *>(owner);
+    const double s = item ? 1.0 / item->viewScale() : 1.0;
+    setScale(s);
     const auto *polygonOwner = dynamic_cast<QGraphicsPolygonItem *>(owner);
     if (polygonOwner && m_index >= 0 && m_index < polygonOwner->polygon().size()) {
         const QPointF vertex = polygonOwner->polygon().at(m_index);

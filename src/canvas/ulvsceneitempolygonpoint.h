@@ -17,7 +17,7 @@ public:
     int type() const override { return Type; }
     int index() const { return m_index; }
 
-    // Scales the handle by the inverse of the view's scale and centres it on
+    // Scales the handle by the inverse of its owner's view scale and centres it on
     // its vertex.
     void updatePosition();
 

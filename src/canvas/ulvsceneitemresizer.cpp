@@ -23,9 +23,8 @@ ULVSceneItemResizer::ULVSceneItemResizer(const QPixmap &pixmap, int shapeType,
 
 void ULVSceneItemResizer::updatePosition()
 {
-    double s = 1.0;
-    if (m_owner && m_owner->scene() && !m_owner->scene()->views().isEmpty())
-        s = m_owner->scene()->views().constFirst()->transform().inverted().m11();
+    const auto *item = qgraphicsitem_cast<const ULVSceneItem *>(m_owner);
+    const double s = item ? 1.0 / item->viewScale() : 1.0;
     setScale(s);
 
     const double hw = s * pixmap().width() * 0.5;

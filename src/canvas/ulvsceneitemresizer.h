@@ -21,7 +21,7 @@ public:
     int type() const override { return Type; }
     ULV::ResizerPos position() const { return m_position; }
 
-    // Scales the handle by the inverse of the view's scale and centres it on
+    // Scales the handle by the inverse of its owner's view scale and centres it on
     // its place of the owner's current box.
     void updatePosition();
 
