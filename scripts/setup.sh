@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-tools-dev qt6-tools-dev-tools
-          qt6-l10n-tools qt6-translations-l10n libgl-dev oxygen-icon-theme)
+          qt6-l10n-tools qt6-translations-l10n libgl-dev oxygen-icon-theme
+          pkg-config libgumbo-dev libicu-dev)
 if [ "${1:-}" = "--test" ]; then
     packages+=(xvfb xauth chromium clang libclang-rt-14-dev)
 fi

@@ -1,0 +1,6 @@
+#include "ulvcli.h"
+
+int main(int argc, char **argv)
+{
+    return ulvCliMain(argc, argv);
+}
