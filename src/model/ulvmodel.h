@@ -16,6 +16,7 @@
 
 class QImage;
 class ULVItem;
+struct ULVPageLink;
 class ULVSceneItem;
 
 namespace ULV {
@@ -83,6 +84,10 @@ public:
 
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &path);
+    // The HTML page the document's map was read from, null for a .map
+    // document: saving then writes the map back into the page.
+    std::shared_ptr<ULVPageLink> pageLink() const { return m_pageLink; }
+    void setPageLink(std::shared_ptr<ULVPageLink> link) { m_pageLink = std::move(link); }
 
     QMap<QString, QString> imageAttributes() const { return m_imageAttributes; }
     QString imageAttribute(const QString &name) const { return m_imageAttributes.value(name); }
@@ -169,6 +174,7 @@ private:
     bool m_antialiasing = true;
     QColor m_color = QColor(Qt::black);
     QString m_fileName;
+    std::shared_ptr<ULVPageLink> m_pageLink; // shared with the page's other documents
     bool m_saved = false;
     int m_smoothing = 3;
     int m_tool = 0;
