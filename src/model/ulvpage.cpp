@@ -2,6 +2,7 @@
 
 #include <gumbo.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <memory>
@@ -122,7 +123,7 @@ bool ULVPage::read(const QByteArray &bytes, QString *errorMessage)
     ULVDecodedPage decoded;
     if (!decodePage(QByteArrayView(bytes).sliced(m_bomLength), m_encoding, &decoded)) {
         if (errorMessage)
-            *errorMessage = QStringLiteral("the encoding %1 cannot be read").arg(m_encoding);
+            *errorMessage = QCoreApplication::translate("ULVPage", "l'encodage %1 ne peut pas être lu").arg(m_encoding);
         return false;
     }
 
@@ -132,7 +133,7 @@ bool ULVPage::read(const QByteArray &bytes, QString *errorMessage)
         gumbo_parse_with_options(&options, decoded.utf8.constData(), size_t(decoded.utf8.size())));
     if (!output) {
         if (errorMessage)
-            *errorMessage = QStringLiteral("the page cannot be parsed");
+            *errorMessage = QCoreApplication::translate("ULVPage", "la page ne peut pas être analysée");
         return false;
     }
     const Offsets offsets(decoded, m_bomLength);

@@ -16,11 +16,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ULVPageDocument", text);
-}
-
 bool byName(const std::pair<QString, QString> &a, const std::pair<QString, QString> &b)
 {
     return a.first < b.first;
@@ -602,13 +597,13 @@ std::unique_ptr<ULVModel> pageMapDocument(const std::shared_ptr<ULVPageFile> &fi
             if (hidden) {
                 QString reason;
                 if (area.kind == ULV::DefaultShape)
-                    reason = tr("zone « default » (toute l'image)");
+                    reason = QCoreApplication::translate("ULVPageDocument", "zone « default » (toute l'image)");
                 else if (area.kind == ULV::CircleShape && area.numbers.size() >= 3 && area.shape.empty)
-                    reason = tr("cercle de rayon nul ou négatif");
+                    reason = QCoreApplication::translate("ULVPageDocument", "cercle de rayon nul ou négatif");
                 else if (area.shape.empty)
-                    reason = tr("pas assez de coordonnées pour sa forme");
+                    reason = QCoreApplication::translate("ULVPageDocument", "pas assez de coordonnées pour sa forme");
                 else
-                    reason = tr("coordonnées hors des limites");
+                    reason = QCoreApplication::translate("ULVPageDocument", "coordonnées hors des limites");
                 hidden->append({map, area.element.line, reason});
             }
             continue;
@@ -638,7 +633,7 @@ bool openPageDocuments(const QString &path, std::vector<std::unique_ptr<ULVModel
 {
     QFile in(path);
     if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly)) {
-        *errorMessage = tr("impossible d'ouvrir le fichier");
+        *errorMessage = QCoreApplication::translate("ULVPageDocument", "impossible d'ouvrir le fichier");
         return false;
     }
     auto page = std::make_unique<ULVPage>();
@@ -649,7 +644,7 @@ bool openPageDocuments(const QString &path, std::vector<std::unique_ptr<ULVModel
         return false;
     }
     if (page->maps().isEmpty()) {
-        *errorMessage = tr("la page ne contient aucune map");
+        *errorMessage = QCoreApplication::translate("ULVPageDocument", "la page ne contient aucune map");
         return false;
     }
     auto file = std::make_shared<ULVPageFile>(path);
@@ -713,7 +708,7 @@ bool savePageDocument(ULVModel *document, QString *errorMessage)
     ULVPageFile &file = *link->file;
     QFile in(file.path());
     if (!in.open(QIODevice::ReadOnly)) {
-        *errorMessage = tr("Le fichier %1 n'a pas pu être lu").arg(file.path());
+        *errorMessage = QCoreApplication::translate("ULVPageDocument", "Le fichier %1 n'a pas pu être lu").arg(file.path());
         return false;
     }
     const QByteArray disk = in.readAll();
@@ -731,8 +726,9 @@ bool savePageDocument(ULVModel *document, QString *errorMessage)
             }
         }
         if (found < 0) {
-            *errorMessage = tr("La map n'a pas été retrouvée dans le fichier %1, modifié entre-temps : "
-                               "rien n'a été enregistré")
+            *errorMessage = QCoreApplication::translate("ULVPageDocument",
+                                                        "La map n'a pas été retrouvée dans le fichier %1, modifié "
+                                                        "entre-temps : rien n'a été enregistré")
                                 .arg(file.path());
             return false;
         }
@@ -741,7 +737,7 @@ bool savePageDocument(ULVModel *document, QString *errorMessage)
     }
     const QByteArray out = writeMapIntoPage(file.page(), link->map, pageMapContent(*document));
     if (out != disk && !replaceFile(file.path(), {out})) {
-        *errorMessage = tr("Le fichier %1 n'a pas pu être enregistré").arg(file.path());
+        *errorMessage = QCoreApplication::translate("ULVPageDocument", "Le fichier %1 n'a pas pu être enregistré").arg(file.path());
         return false;
     }
     if (out != disk)

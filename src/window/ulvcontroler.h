@@ -107,6 +107,8 @@ private:
     QToolBar *toolBarFromMenu(QMenu *menu, bool visible);
 
     void openMapFile(const QString &path);
+    // Every map of an HTML page as a document of its own, tied to the page.
+    void openPageFile(const QString &path);
     void newMapFromImage(const QString &path);
     void updateActions();
     void selectItemAt(int position);

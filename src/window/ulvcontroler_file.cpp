@@ -9,6 +9,8 @@
 #include "ulvitem.h"
 #include "ulvmapsexplorer.h"
 #include "ulvmodel.h"
+#include "ulvpage.h"
+#include "ulvpagedocument.h"
 #include "ulvpaths.h"
 #include "ulvproperties.h"
 #include "ulvrecentdocuments.h"
@@ -40,6 +42,8 @@ void ULVControler::loadFile(const QString &path)
     const QString extension = path.split(QLatin1Char('.')).last().toLower();
     if (extension == MapExtension)
         openMapFile(path);
+    else if (isPageFileName(path))
+        openPageFile(path);
     else if (ImageExtensions.contains(extension))
         newMapFromImage(path);
 }
@@ -73,10 +77,56 @@ void ULVControler::newMapFromImage(const QString &path)
 void ULVControler::openMap()
 {
     const QString start = model ? model->fileName() : QString();
-    const QString file = m_dialogs.openFileName(this, tr("Ouvrir une map"), start,
-                                                tr("Map") + QStringLiteral(" (*.map)"));
-    if (!file.isEmpty())
+    QString pages;
+    for (const QString &extension : pageFileExtensions())
+        pages += QStringLiteral(" *.") + extension;
+    const QString file = m_dialogs.openFileName(
+        this, tr("Ouvrir une map"), start,
+        tr("Maps et pages HTML") + QStringLiteral(" (*.map") + pages + QStringLiteral(");;") + tr("Map")
+            + QStringLiteral(" (*.map);;") + tr("Pages HTML") + QStringLiteral(" (") + pages.mid(1)
+            + QLatin1Char(')'));
+    if (file.isEmpty())
+        return;
+    if (isPageFileName(file))
+        openPageFile(file);
+    else
         openMapFile(file);
+}
+
+void ULVControler::openPageFile(const QString &path)
+{
+    if (mapsExplorer->selectByFileName(path))
+        return;
+    recentDocuments->addFile(path); // listed even when reading fails
+
+    std::optional<ULVBusyCursor> busy(std::in_place);
+    std::vector<std::unique_ptr<ULVModel>> documents;
+    QVector<ULVHiddenArea> hidden;
+    QString message;
+    if (!openPageDocuments(path, &documents, &hidden, &message)) {
+        busy.reset();
+        m_dialogs.warning(this, ULV::TITLE, tr("Le fichier n'a pas pu être lu") + QStringLiteral(" : ") + message);
+        return;
+    }
+    // One document per map, all tied to the page; the first is shown.
+    ULVModel *first = documents.front().get();
+    QStringList maps;
+    for (std::unique_ptr<ULVModel> &document : documents) {
+        maps << document->imageAttribute(ULV::ATTR_USEMAP).mid(1);
+        mapsExplorer->addModel(document.release()); // the explorer owns its documents
+    }
+    setModel(first);
+    saveAction->setEnabled(false);
+    busy.reset();
+    if (!hidden.isEmpty()) {
+        QStringList lines;
+        for (const ULVHiddenArea &area : std::as_const(hidden))
+            lines << tr("map « %1 », ligne %2 : %3").arg(maps.value(area.map)).arg(area.line).arg(area.reason);
+        m_dialogs.information(this, ULV::TITLE,
+                              tr("Ces zones de la page ne peuvent pas être montrées ; elles restent dans la page "
+                                 "telles quelles :")
+                                  + QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    }
 }
 
 void ULVControler::openMapFile(const QString &path)
@@ -128,14 +178,24 @@ bool ULVControler::saveMap()
     // Write first: a failed write must leave the document modified, under its
     // old name, so that nothing is lost when the user then closes it.
     std::optional<ULVBusyCursor> busy(std::in_place);
-    if (!writeTextFile(fileName, model->code(true))) {
+    if (model->pageLink() && fileName == model->fileName()) {
+        // A map of a page goes back into the page.
+        QString message;
+        if (!savePageDocument(model, &message)) {
+            busy.reset();
+            m_dialogs.warning(this, ULV::TITLE, message);
+            return false;
+        }
+    } else if (!writeTextFile(fileName, model->code(true))) {
         busy.reset();
         m_dialogs.warning(this, ULV::TITLE,
                           tr("Le fichier %1 n'a pas pu être enregistré").arg(QDir::toNativeSeparators(fileName)));
         return false;
     }
-    if (fileName != model->fileName())
+    if (fileName != model->fileName()) {
         model->setFileName(fileName);
+        model->setPageLink(nullptr); // now a .map document
+    }
     model->setSaved(true);
     m_autosave->remove(model);
     saveAction->setEnabled(false);
@@ -279,7 +339,9 @@ void ULVControler::restoreAutosaved()
             auto document = std::make_unique<ULVModel>();
             if (!document->readCode(entry.code))
                 continue;
-            if (!entry.fileName.isEmpty())
+            // A copy of a page's map has no page to go back into: it must
+            // never be saved as map code over the page.
+            if (!entry.fileName.isEmpty() && !isPageFileName(entry.fileName))
                 document->setFileName(entry.fileName);
             document->setSaved(false);
             ULVModel *added = document.get();

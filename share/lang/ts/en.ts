@@ -379,6 +379,22 @@
         <comment>undo</comment>
         <translation>Undo</translation>
     </message>
+    <message>
+        <source>Maps et pages HTML</source>
+        <translation>Maps and HTML pages</translation>
+    </message>
+    <message>
+        <source>Pages HTML</source>
+        <translation>HTML pages</translation>
+    </message>
+    <message>
+        <source>map « %1 », ligne %2 : %3</source>
+        <translation>map “%1”, line %2: %3</translation>
+    </message>
+    <message>
+        <source>Ces zones de la page ne peuvent pas être montrées ; elles restent dans la page telles quelles :</source>
+        <translation>These areas of the page cannot be shown; they stay in the page as they are:</translation>
+    </message>
 </context>
 <context>
     <name>ULVHTMLDialog</name>
@@ -437,6 +453,56 @@
     <message>
         <source>Document HTML</source>
         <translation>HTML document</translation>
+    </message>
+</context>
+<context>
+    <name>ULVPage</name>
+    <message>
+        <source>l&apos;encodage %1 ne peut pas être lu</source>
+        <translation>the encoding %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>la page ne peut pas être analysée</source>
+        <translation>the page cannot be parsed</translation>
+    </message>
+</context>
+<context>
+    <name>ULVPageDocument</name>
+    <message>
+        <source>zone « default » (toute l&apos;image)</source>
+        <translation>“default” area (the whole image)</translation>
+    </message>
+    <message>
+        <source>cercle de rayon nul ou négatif</source>
+        <translation>circle of zero or negative radius</translation>
+    </message>
+    <message>
+        <source>pas assez de coordonnées pour sa forme</source>
+        <translation>too few coordinates for its shape</translation>
+    </message>
+    <message>
+        <source>coordonnées hors des limites</source>
+        <translation>coordinates out of range</translation>
+    </message>
+    <message>
+        <source>impossible d&apos;ouvrir le fichier</source>
+        <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+        <source>la page ne contient aucune map</source>
+        <translation>the page holds no map</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;a pas pu être lu</source>
+        <translation>The file %1 could not be read</translation>
+    </message>
+    <message>
+        <source>La map n&apos;a pas été retrouvée dans le fichier %1, modifié entre-temps : rien n&apos;a été enregistré</source>
+        <translation>The map was not found again in the file %1, which was changed meanwhile: nothing was saved</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;a pas pu être enregistré</source>
+        <translation>The file %1 could not be saved</translation>
     </message>
 </context>
 <context>
