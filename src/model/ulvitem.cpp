@@ -44,6 +44,12 @@ QString ULVItem::attribute(const QString &name) const
     return it != m_attributes.cend() && it->first == name ? it->second : QString();
 }
 
+bool ULVItem::hasAttribute(const QString &name) const
+{
+    const auto it = std::lower_bound(m_attributes.cbegin(), m_attributes.cend(), name, nameBefore);
+    return it != m_attributes.cend() && it->first == name;
+}
+
 void ULVItem::setAttribute(const QString &name, const QString &value)
 {
     // Most names arrive in ascending order (the reader, the writer's order).

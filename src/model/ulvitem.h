@@ -34,6 +34,7 @@ public:
     QMap<QString, QString> attributes() const;
     // The value under name; the empty string when absent.
     QString attribute(const QString &name) const;
+    bool hasAttribute(const QString &name) const;
     void setAttribute(const QString &name, const QString &value);
     void clearAttributes() { m_attributes.clear(); }
 

@@ -116,6 +116,14 @@ void ULVModel::freeDropped()
     m_dropped.clear();
 }
 
+bool ULVModel::moveItem(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= m_items.size() || to >= m_items.size())
+        return false;
+    m_items.move(from, to);
+    return true;
+}
+
 ULVItem *ULVModel::itemForSceneItem(ULVSceneItem *sceneItem) const
 {
     if (!sceneItem)

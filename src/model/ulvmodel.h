@@ -100,6 +100,9 @@ public:
     // Unlinks the area (kept alive for a while, see the class comment).
     void removeItem(ULVItem *item);
     ULVItem *itemForSceneItem(ULVSceneItem *sceneItem) const;
+    // Moves the area at index from so that it ends at index to (the order a
+    // browser tries areas in); false, nothing moved, when either is out of range.
+    bool moveItem(int from, int to);
 
     ULVItem *currentItem() const { return m_currentItem; }
     void setCurrentItem(ULVItem *item) { m_currentItem = item; }

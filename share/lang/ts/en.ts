@@ -21,6 +21,137 @@
     </message>
 </context>
 <context>
+    <name>ULVChecker</name>
+    <message>
+        <source>Lien sans texte alternatif</source>
+        <translation>Link without alternative text</translation>
+    </message>
+    <message>
+        <source>Image sans texte alternatif</source>
+        <translation>Image without alternative text</translation>
+    </message>
+    <message>
+        <source>Image qui ne désigne pas la carte</source>
+        <translation>Image that does not name the map</translation>
+    </message>
+    <message>
+        <source>Zone qu&apos;aucun clic n&apos;atteint</source>
+        <translation>Area no click reaches</translation>
+    </message>
+    <message>
+        <source>Zone de taille nulle</source>
+        <translation>Area of zero size</translation>
+    </message>
+    <message>
+        <source>Zone hors de l&apos;image</source>
+        <translation>Area outside the image</translation>
+    </message>
+    <message>
+        <source>Lien vide ou JavaScript</source>
+        <translation>Empty or JavaScript link</translation>
+    </message>
+    <message>
+        <source>Même texte pour des liens différents</source>
+        <translation>Same text for different links</translation>
+    </message>
+    <message>
+        <source>Zone en partie hors de l&apos;image</source>
+        <translation>Area partly outside the image</translation>
+    </message>
+    <message>
+        <source>Cible de moins de 24 × 24 pixels</source>
+        <translation>Target smaller than 24 × 24 pixels</translation>
+    </message>
+    <message>
+        <source>Polygone qui se croise</source>
+        <translation>Self-crossing polygon</translation>
+    </message>
+    <message>
+        <source>Zones qui se chevauchent</source>
+        <translation>Overlapping areas</translation>
+    </message>
+    <message>
+        <source>Zone sans lien ni nohref</source>
+        <translation>Area with neither link nor nohref</translation>
+    </message>
+    <message>
+        <source>L&apos;image n&apos;a pas d&apos;attribut alt.</source>
+        <translation>The image has no alt attribute.</translation>
+    </message>
+    <message>
+        <source>La carte n&apos;a pas de nom : l&apos;attribut usemap de l&apos;image est vide.</source>
+        <translation>The map has no name: the image&apos;s usemap attribute is empty.</translation>
+    </message>
+    <message>
+        <source>L&apos;attribut usemap « %1 » ne désigne aucune carte : il doit commencer par #.</source>
+        <translation>The usemap attribute “%1” names no map: it must start with #.</translation>
+    </message>
+    <message>
+        <source>La zone n&apos;a pas de lien : donnez-lui un href ou l&apos;attribut nohref.</source>
+        <translation>The area has no link: give it an href or the nohref attribute.</translation>
+    </message>
+    <message>
+        <source>Le lien a un texte alternatif vide.</source>
+        <translation>The link has an empty alternative text.</translation>
+    </message>
+    <message>
+        <source>Le lien n&apos;a pas de texte alternatif (alt).</source>
+        <translation>The link has no alternative text (alt).</translation>
+    </message>
+    <message>
+        <source>Le lien est vide : il recharge la page.</source>
+        <translation>The link is empty: it reloads the page.</translation>
+    </message>
+    <message>
+        <source>Le lien « # » ne mène nulle part.</source>
+        <translation>The link “#” leads nowhere.</translation>
+    </message>
+    <message>
+        <source>Le lien est du JavaScript : il ne marche pas sans script et ne s&apos;ouvre pas dans un nouvel onglet.</source>
+        <translation>The link is JavaScript: it does not work without scripts and does not open in a new tab.</translation>
+    </message>
+    <message>
+        <source>Le texte « %1 » est aussi celui de la zone %2, qui mène ailleurs (%3).</source>
+        <translation>The text “%1” is also that of area %2, which leads elsewhere (%3).</translation>
+    </message>
+    <message>
+        <source>La zone est de taille nulle : aucun clic ne peut l&apos;atteindre.</source>
+        <translation>The area has zero size: no click can reach it.</translation>
+    </message>
+    <message>
+        <source>La zone est entièrement hors de l&apos;image.</source>
+        <translation>The area is wholly outside the image.</translation>
+    </message>
+    <message>
+        <source>La zone ne contient aucun pixel.</source>
+        <translation>The area holds no pixel.</translation>
+    </message>
+    <message>
+        <source>Aucun clic n&apos;atteint cette zone : les zones qui la précèdent la recouvrent entièrement (dont la zone %1).</source>
+        <translation>No click reaches this area: the areas before it cover it wholly (among them area %1).</translation>
+    </message>
+    <message>
+        <source>La zone dépasse de l&apos;image.</source>
+        <translation>The area reaches past the image.</translation>
+    </message>
+    <message>
+        <source>La cible mesure %1 × %2 pixels, moins que %3 × %3.</source>
+        <translation>The target measures %1 × %2 pixels, less than %3 × %3.</translation>
+    </message>
+    <message>
+        <source>Le polygone se croise : les navigateurs en percent les parties recouvertes deux fois.</source>
+        <translation>The polygon crosses itself: browsers leave out the parts it covers twice.</translation>
+    </message>
+    <message>
+        <source>La zone chevauche la zone %1, qui l&apos;emporte là où elles se chevauchent.</source>
+        <translation>The area overlaps area %1, which wins where they overlap.</translation>
+    </message>
+    <message>
+        <source>La zone chevauche %1 zones qui la précèdent (dont la zone %2) ; elles l&apos;emportent là où elles se chevauchent.</source>
+        <translation>The area overlaps %1 areas before it (among them area %2); they win where they overlap.</translation>
+    </message>
+</context>
+<context>
     <name>ULVControler</name>
     <message>
         <source>Maps</source>
