@@ -30,8 +30,18 @@ void TestControlerFrame::frameAtStart()
     QCOMPARE(central->alignment(), Qt::AlignLeft | Qt::AlignTop);
     QVERIFY(window.findChild<QStatusBar *>());
 
-    const QList<QDockWidget *> docks = window.findChildren<QDockWidget *>();
-    QCOMPARE(docks.size(), 4);
+    QList<QDockWidget *> docks = window.findChildren<QDockWidget *>();
+    QCOMPARE(docks.size(), 6);
+    // The areas list shares the maps' place, the checks the code's, as tabs.
+    auto *areasDock = window.findChild<QDockWidget *>(QStringLiteral("areasDock"));
+    auto *checksDock = window.findChild<QDockWidget *>(QStringLiteral("checksDock"));
+    QVERIFY(areasDock && checksDock);
+    QCOMPARE(areasDock->windowTitle(), QStringLiteral("Zones"));
+    QCOMPARE(checksDock->windowTitle(), QStringLiteral("Vérifications"));
+    QVERIFY(window.tabifiedDockWidgets(areasDock).contains(window.findChild<QDockWidget *>(QStringLiteral("mapsDock"))));
+    QVERIFY(window.tabifiedDockWidgets(checksDock).contains(window.findChild<QDockWidget *>(QStringLiteral("codeDock"))));
+    docks.removeOne(areasDock);
+    docks.removeOne(checksDock);
     QStringList left;
     for (QDockWidget *dock : docks) {
         if (window.dockWidgetArea(dock) == Qt::LeftDockWidgetArea)

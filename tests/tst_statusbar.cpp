@@ -22,6 +22,8 @@ private Q_SLOTS:
     void layoutAtStart();
     void mouseIgnoredWithoutDocument();
     void mouseText();
+    void findingCounts_data();
+    void findingCounts();
     void imageText_data();
     void imageText();
     void itemText_data();
@@ -36,13 +38,14 @@ private:
     static QList<QLabel *> permanentLabels(const ULVStatusbar &bar);
 };
 
-// The three right-hand labels, left to right.
+// The three right-hand labels of the image, the mouse and the item, left to
+// right (the checker's count after them is tested on its own).
 QList<QLabel *> TestStatusbar::permanentLabels(const ULVStatusbar &bar)
 {
     QList<QLabel *> labels;
     const QList<QLabel *> all = bar.findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
     for (QLabel *label : all) {
-        if (label->text() != QStringLiteral("Prêt"))
+        if (label->text() != QStringLiteral("Prêt") && label->objectName() != QStringLiteral("findingsLabel"))
             labels << label;
     }
     std::sort(labels.begin(), labels.end(),
@@ -72,6 +75,32 @@ void TestStatusbar::layoutAtStart()
     for (QLabel *label : labels)
         QVERIFY(label->text().isEmpty());
     QVERIFY((*it)->x() < labels.at(0)->x());
+}
+
+void TestStatusbar::findingCounts_data()
+{
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<int>("hints");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << 0 << 0 << 0 << QStringLiteral("0 erreur, 0 avertissement, 0 conseil");
+    QTest::newRow("one each") << 1 << 1 << 1 << QStringLiteral("1 erreur, 1 avertissement, 1 conseil");
+    QTest::newRow("plurals") << 2 << 10 << 3 << QStringLiteral("2 erreurs, 10 avertissements, 3 conseils");
+    QTest::newRow("hidden") << -1 << -1 << -1 << QString();
+}
+
+void TestStatusbar::findingCounts()
+{
+    QFETCH(int, errors);
+    QFETCH(int, warnings);
+    QFETCH(int, hints);
+    QFETCH(QString, text);
+    ULVStatusbar bar;
+    auto *label = bar.findChild<QLabel *>(QStringLiteral("findingsLabel"));
+    QVERIFY(label);
+    QVERIFY(label->text().isEmpty());
+    bar.setFindingCounts(errors, warnings, hints);
+    QCOMPARE(label->text(), text);
 }
 
 void TestStatusbar::mouseIgnoredWithoutDocument()

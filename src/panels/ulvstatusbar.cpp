@@ -30,6 +30,9 @@ ULVStatusbar::ULVStatusbar()
     addPermanentWidget(m_imageLabel, 0);
     addPermanentWidget(m_mouseLabel, 0);
     addPermanentWidget(m_itemLabel, 0);
+    m_findingsLabel = new QLabel(this);
+    m_findingsLabel->setObjectName(QStringLiteral("findingsLabel"));
+    addPermanentWidget(m_findingsLabel, 0);
 
     setSizeGripEnabled(true);
 }
@@ -61,6 +64,23 @@ QString ULVStatusbar::itemText(const QRectF &rect, const QPointF &pos)
            + QStringLiteral(" ==> ") + QString::number(x2) + QStringLiteral(", ")
            + QString::number(y2) + QStringLiteral(" (") + QString::number(w) + QStringLiteral(" x ")
            + QString::number(h) + QStringLiteral(")") + tab;
+}
+
+QString ULVStatusbar::findingsText(int errors, int warnings, int hints)
+{
+    // French puts 0 and 1 in the singular.
+    const QString e = errors > 1 ? tr("%1 erreurs") : tr("%1 erreur");
+    const QString w = warnings > 1 ? tr("%1 avertissements") : tr("%1 avertissement");
+    const QString h = hints > 1 ? tr("%1 conseils") : tr("%1 conseil");
+    return e.arg(errors) + QStringLiteral(", ") + w.arg(warnings) + QStringLiteral(", ") + h.arg(hints);
+}
+
+void ULVStatusbar::setFindingCounts(int errors, int warnings, int hints)
+{
+    if (errors < 0 || warnings < 0 || hints < 0)
+        m_findingsLabel->clear();
+    else
+        m_findingsLabel->setText(findingsText(errors, warnings, hints));
 }
 
 void ULVStatusbar::setMouseInfo(int x, int y)

@@ -27,6 +27,12 @@ public:
     // rect in item coordinates, pos the item's position in the scene; every
     // number is rounded half away from zero.
     static QString itemText(const QRectF &rect, const QPointF &pos);
+    // "2 erreurs, 1 avertissement, 0 conseil": the map checker's counts.
+    static QString findingsText(int errors, int warnings, int hints);
+
+    // Shows the checker's counts; a negative count hides them (checks off or
+    // no document).
+    void setFindingCounts(int errors, int warnings, int hints);
 
 public Q_SLOTS:
     // Mouse position in scene coordinates; shown only while a document is.
@@ -37,6 +43,7 @@ private:
     QLabel *m_imageLabel = nullptr;
     QLabel *m_mouseLabel = nullptr;
     QLabel *m_itemLabel = nullptr;
+    QLabel *m_findingsLabel = nullptr;
 };
 
 #endif // ULVSTATUSBAR_H

@@ -36,7 +36,9 @@ ULVControler::ULVControler(QWidget *parent)
     m_zoomLevels = {10, 25, 33, 50, 66, 75, 100, 200, 300, 400, 500, 600};
     setAcceptDrops(true);
     createViews();
+    createAreaViews();
     createActions();
+    createAreaActions();
     createConnections();
     setModel(nullptr);
     // a sensible size for when the desktop does not maximise windows

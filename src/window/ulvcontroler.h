@@ -19,6 +19,10 @@ class QMenu;
 class QToolBar;
 class QTimer;
 class ULVAboutDialog;
+class ULVAreasList;
+class ULVChecksPanel;
+struct ULVFinding;
+class ULVTestMode;
 class ULVAutosave;
 class ULVHTMLDialog;
 class ULVHTMLViewer;
@@ -92,6 +96,14 @@ private Q_SLOTS:
     // language and help
     void updateLang(QAction *action);
     void showHelp();
+    // areas list, checks and test mode (ulvcontroler_areas.cpp)
+    void moveCurrentItemUp();
+    void moveCurrentItemDown();
+    void moveCurrentItemToTop();
+    void moveCurrentItemToBottom();
+    void setTestMode(bool on);
+    void showHoveredLink(const QString &href);
+    void showFindings(const QVector<ULVFinding> &findings);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -102,6 +114,11 @@ private:
     void createViews();
     void createActions();
     void createConnections();
+    void createAreaViews();
+    void createAreaActions();
+    void updateAreaViews();
+    void updateAreaActions();
+    void moveCurrentItem(int to);
     QAction *addMenuAction(QMenu *menu, const QString &text, const QString &statusTip,
                            const QKeySequence &shortcut, const QString &iconName, bool enabled);
     QToolBar *toolBarFromMenu(QMenu *menu, bool visible);
@@ -123,6 +140,11 @@ private:
     ULVScene *scene = nullptr;
     ULVHTMLViewer *htmlViewer = nullptr;
     QDockWidget *codeDock = nullptr;
+    ULVAreasList *areasList = nullptr;
+    QDockWidget *areasDock = nullptr;
+    ULVChecksPanel *checksPanel = nullptr;
+    QDockWidget *checksDock = nullptr;
+    ULVTestMode *testMode = nullptr; // child of this
     ULVStatusbar *statusBar = nullptr;
     ULVAboutDialog *aboutDialog = nullptr;
     ULVHTMLDialog *htmlDialog = nullptr;
@@ -158,6 +180,11 @@ private:
     QAction *delAction = nullptr;
     QAction *undoAction = nullptr;
     QAction *redoAction = nullptr;
+    QAction *moveUpAction = nullptr;
+    QAction *moveDownAction = nullptr;
+    QAction *moveTopAction = nullptr;
+    QAction *moveBottomAction = nullptr;
+    QAction *testModeAction = nullptr;
     QAction *zoomInAction = nullptr;
     QAction *zoomOutAction = nullptr;
     QAction *zoomNormalAction = nullptr;

@@ -271,6 +271,7 @@ void ULVControler::updateViews()
     if (origin != ULV::FromCodeViewer)
         htmlViewer->updateFromModel(model);
     statusBar->updateFromModel(model);
+    updateAreaViews();
 }
 
 void ULVControler::updateActions()
@@ -293,6 +294,7 @@ void ULVControler::updateActions()
     cutAction->setEnabled(hasCurrent);
     copyAction->setEnabled(hasCurrent);
     delAction->setEnabled(hasCurrent);
+    updateAreaActions();
 
     QColor color = Qt::black;
     if (open) {

@@ -21,6 +21,21 @@
     </message>
 </context>
 <context>
+    <name>ULVAreasTableModel</name>
+    <message>
+        <source>(sans texte)</source>
+        <translation>(no text)</translation>
+    </message>
+    <message>
+        <source>Texte</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Lien</source>
+        <translation>Link</translation>
+    </message>
+</context>
+<context>
     <name>ULVChecker</name>
     <message>
         <source>Lien sans texte alternatif</source>
@@ -149,6 +164,17 @@
     <message>
         <source>La zone chevauche %1 zones qui la précèdent (dont la zone %2) ; elles l&apos;emportent là où elles se chevauchent.</source>
         <translation>The area overlaps %1 areas before it (among them area %2); they win where they overlap.</translation>
+    </message>
+</context>
+<context>
+    <name>ULVChecksPanel</name>
+    <message>
+        <source>Vérifications actives</source>
+        <translation>Active checks</translation>
+    </message>
+    <message>
+        <source>Zone %1</source>
+        <translation>Area %1</translation>
     </message>
 </context>
 <context>
@@ -526,6 +552,89 @@
         <source>Ces zones de la page ne peuvent pas être montrées ; elles restent dans la page telles quelles :</source>
         <translation>These areas of the page cannot be shown; they stay in the page as they are:</translation>
     </message>
+    <message>
+        <source>Zones</source>
+        <translation>Areas</translation>
+    </message>
+    <message>
+        <source>Vérifications</source>
+        <translation>Checks</translation>
+    </message>
+    <message>
+        <source>Avancer la zone</source>
+        <translation>Move area up</translation>
+    </message>
+    <message>
+        <source>Placer la zone avant la précédente dans l&apos;ordre du navigateur</source>
+        <translation>Put the area before the previous one in the browser&apos;s order</translation>
+    </message>
+    <message>
+        <source>Reculer la zone</source>
+        <translation>Move area down</translation>
+    </message>
+    <message>
+        <source>Placer la zone après la suivante dans l&apos;ordre du navigateur</source>
+        <translation>Put the area after the next one in the browser&apos;s order</translation>
+    </message>
+    <message>
+        <source>Zone en premier</source>
+        <translation>Area to the top</translation>
+    </message>
+    <message>
+        <source>Placer la zone en tête : elle l&apos;emporte sur toutes les autres</source>
+        <translation>Put the area first: it wins over all the others</translation>
+    </message>
+    <message>
+        <source>Zone en dernier</source>
+        <translation>Area to the bottom</translation>
+    </message>
+    <message>
+        <source>Placer la zone en fin : toutes les autres l&apos;emportent sur elle</source>
+        <translation>Put the area last: all the others win over it</translation>
+    </message>
+    <message>
+        <source>Mode test</source>
+        <translation>Test mode</translation>
+    </message>
+    <message>
+        <source>Essayer la carte comme un visiteur : montre la zone qu&apos;un clic activerait</source>
+        <translation>Try the map as a visitor: shows the area a click would activate</translation>
+    </message>
+</context>
+<context>
+    <name>ULVFindingsTableModel</name>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Avertissement</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Conseil</source>
+        <translation>Hint</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Gravité</source>
+        <translation>Severity</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Area</translation>
+    </message>
+    <message>
+        <source>Problème</source>
+        <translation>Problem</translation>
+    </message>
+    <message>
+        <source>Règle</source>
+        <translation>Rule</translation>
+    </message>
 </context>
 <context>
     <name>ULVHTMLDialog</name>
@@ -696,6 +805,30 @@
     <message>
         <source>Item</source>
         <translation>Item</translation>
+    </message>
+    <message>
+        <source>%1 erreurs</source>
+        <translation>%1 errors</translation>
+    </message>
+    <message>
+        <source>%1 erreur</source>
+        <translation>%1 error</translation>
+    </message>
+    <message>
+        <source>%1 avertissements</source>
+        <translation>%1 warnings</translation>
+    </message>
+    <message>
+        <source>%1 avertissement</source>
+        <translation>%1 warning</translation>
+    </message>
+    <message>
+        <source>%1 conseils</source>
+        <translation>%1 hints</translation>
+    </message>
+    <message>
+        <source>%1 conseil</source>
+        <translation>%1 hint</translation>
     </message>
 </context>
 </TS>
