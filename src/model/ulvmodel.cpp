@@ -73,6 +73,13 @@ void ULVModel::setImageAttribute(const QString &name, const QString &value)
         loadImage();
 }
 
+void ULVModel::addNewItems(std::vector<std::unique_ptr<ULVItem>> items)
+{
+    m_items.reserve(m_items.size() + qsizetype(items.size()));
+    for (std::unique_ptr<ULVItem> &item : items)
+        m_items.append(item.release()); // owned by the document
+}
+
 void ULVModel::addItem(ULVItem *item)
 {
     if (!item || m_items.contains(item))

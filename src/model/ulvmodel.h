@@ -97,6 +97,9 @@ public:
     QVector<ULVItem *> items() const { return m_items; }
     // The document takes ownership of the area.
     void addItem(ULVItem *item);
+    // Appends areas that are new to the document (never in it, never
+    // dropped by it), taking ownership; for many at once.
+    void addNewItems(std::vector<std::unique_ptr<ULVItem>> items);
     // Unlinks the area (kept alive for a while, see the class comment).
     void removeItem(ULVItem *item);
     ULVItem *itemForSceneItem(ULVSceneItem *sceneItem) const;

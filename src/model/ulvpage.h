@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <utility>
+
 #include "ulvgeometry.h"
 
 // An HTML page as a browser reads it, for the image maps in it: every <map>
@@ -54,6 +56,12 @@ struct ULVPageArea
     ULV::ShapeType kind = ULV::RectShape;   // the shape attribute's state
     QVector<double> numbers;                // coords by the HTML rules
     ULV::Shape shape;                       // what a browser makes of both
+
+    // Filled by the page documents on first use (see ulvpagedocument.h):
+    // whether a document shows the area, and its attributes as a document
+    // holds them. Kept here so that a save does not work them out again.
+    mutable signed char shownCache = -1;
+    mutable QVector<std::pair<QString, QString>> attributesCache;
 };
 
 struct ULVPageMap

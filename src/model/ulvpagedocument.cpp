@@ -368,7 +368,7 @@ void MapWriter::areas(const QVector<ULVAttributeList> &wanted)
     for (int i = 0; i < m_map.areas.size(); ++i) {
         if (isShownArea(m_map.areas.at(i))) {
             shown.append(i);
-            have.append(documentAttributes(m_map.areas.at(i).element, true));
+            have.append(areaAttributes(m_map.areas.at(i)));
         }
     }
     const int n = int(have.size());
@@ -543,10 +543,25 @@ void ULVPageFile::setBytes(const QByteArray &bytes, std::unique_ptr<ULVPage> par
 
 bool isShownArea(const ULVPageArea &area)
 {
-    if (area.kind == ULV::DefaultShape || area.shape.empty)
-        return false;
-    CoordsGeometry geometry;
-    return readCoords(area.kind, documentCoords(area, area.element.value(ULV::ATTR_COORDS)), &geometry);
+    if (area.shownCache < 0) {
+        bool shown = false;
+        if (area.kind != ULV::DefaultShape && !area.shape.empty) {
+            CoordsGeometry geometry;
+            for (const auto &[name, value] : areaAttributes(area)) {
+                if (name == ULV::ATTR_COORDS)
+                    shown = readCoords(area.kind, value, &geometry);
+            }
+        }
+        area.shownCache = shown ? 1 : 0;
+    }
+    return area.shownCache == 1;
+}
+
+const ULVAttributeList &areaAttributes(const ULVPageArea &area)
+{
+    if (area.attributesCache.isEmpty() && !area.element.attributes.isEmpty())
+        area.attributesCache = documentAttributes(area.element, true);
+    return area.attributesCache;
 }
 
 ULVAttributeList documentAttributes(const ULVPageElement &element, bool area)
@@ -592,6 +607,8 @@ std::unique_ptr<ULVModel> pageMapDocument(const std::shared_ptr<ULVPageFile> &fi
         // No image: the map keeps its name in the document all the same.
         document->setImageAttribute(ULV::ATTR_USEMAP, QLatin1Char('#') + ownName(m.element));
     }
+    std::vector<std::unique_ptr<ULVItem>> items;
+    items.reserve(size_t(m.areas.size()));
     for (const ULVPageArea &area : m.areas) {
         if (!isShownArea(area)) {
             if (hidden) {
@@ -608,7 +625,7 @@ std::unique_ptr<ULVModel> pageMapDocument(const std::shared_ptr<ULVPageFile> &fi
             }
             continue;
         }
-        const ULVAttributeList attributes = documentAttributes(area.element, true);
+        const ULVAttributeList &attributes = areaAttributes(area);
         auto sceneItem = std::make_unique<ULVSceneItem>(area.kind);
         QString coords;
         for (const auto &[name, value] : attributes) {
@@ -620,10 +637,10 @@ std::unique_ptr<ULVModel> pageMapDocument(const std::shared_ptr<ULVPageFile> &fi
         auto item = std::make_unique<ULVItem>(sceneItem.release());
         for (const auto &[name, value] : attributes)
             item->setAttribute(name, value);
-        document->addItem(item.release()); // owned by the document
+        items.push_back(std::move(item));
     }
+    document->addNewItems(std::move(items));
     document->setPageLink(std::make_shared<ULVPageLink>(ULVPageLink{file, map}));
-    document->recordChange(ULV::FromCommand, ULV::GeneralChange);
     document->setSaved(true);
     return document;
 }

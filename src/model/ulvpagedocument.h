@@ -60,6 +60,8 @@ struct ULVHiddenArea
 
 // Whether the document shows the area: the canvas can place its shape.
 bool isShownArea(const ULVPageArea &area);
+// documentAttributes of the area's element, worked out once per area.
+const ULVAttributeList &areaAttributes(const ULVPageArea &area);
 
 // The attributes of a page element as a document holds them, sorted by name:
 // the same values, except that shape and coords are given in the form the
