@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <ctime>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -88,26 +90,40 @@ struct Figures
 {
     double median = 0;
     double worst = 0;
+    double cpuMedian = 0;
 };
+
+// The thread's own processor time: on a machine shared with other builds the
+// wall clock also counts the time others had the processor.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 Figures measure(const std::function<void()> &step)
 {
     std::vector<double> times;
+    std::vector<double> cpu;
     for (int k = 0; k < runs; ++k) {
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         step();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
     }
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
+    std::sort(cpu.begin(), cpu.end());
+    return {times[times.size() / 2], times.back(), cpu[cpu.size() / 2]};
 }
 
 void print(QTextStream &out, const QString &what, const Figures &f, const QString &target)
 {
     out << what << ": median " << QString::number(f.median, 'f', 2) << " ms, worst "
-        << QString::number(f.worst, 'f', 2) << " ms" << (target.isEmpty() ? QString() : "  (target " + target + ")")
-        << "\n";
+        << QString::number(f.worst, 'f', 2) << " ms, CPU median " << QString::number(f.cpuMedian, 'f', 2) << " ms"
+        << (target.isEmpty() ? QString() : "  (target " + target + ")") << "\n";
     out.flush();
 }
 
