@@ -1,6 +1,7 @@
 # Lays the resource tree out beside the executables in ${ULV_SHARE_OUT}:
 #   tpl/ docs/                copied from the source tree
-#   pixmaps/ulv, pixmaps/ui   drawn by tools/ulvpixmaps
+#   pixmaps/ulv, pixmaps/ui   drawn by tools/ulvpixmaps (pixmaps/ulv also feeds
+#                             the desktop's hicolor icon theme)
 #   pixmaps/menus             Oxygen icons, or drawn by tools/ulvpixmaps
 #   lang/qm/ulv/en.qm         built by lrelease from share/lang/ts/en.ts
 #   lang/qm/qt/qt_XX.qm       the system's Qt 6 catalogues
@@ -41,7 +42,8 @@ set(ULV_OXYGEN_ICONS
 
 # drawn by our own program (no fitting picture in the theme)
 set(ULV_DRAWN_PIXMAPS
-    ulv/ulv16.png ulv/ulv128.png ui/resizer.png ui/polygonPoint.png
+    ulv/ulv16.png ulv/ulv32.png ulv/ulv48.png ulv/ulv64.png ulv/ulv128.png ulv/ulv256.png ulv/ulv.svg
+    ui/resizer.png ui/polygonPoint.png
     menus/flagFr.png menus/flagEn.png menus/aliasing.png)
 
 set(ULV_SHARE_FILES)
@@ -63,7 +65,9 @@ endforeach()
 
 add_executable(ulvpixmaps tools/ulvpixmaps/main.cpp)
 set_target_properties(ulvpixmaps PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
-target_link_libraries(ulvpixmaps PRIVATE Qt6::Gui)
+# Qt's SVG writer draws the scalable icon with the same painting code as the pictures.
+find_package(Qt6 REQUIRED COMPONENTS Svg)
+target_link_libraries(ulvpixmaps PRIVATE Qt6::Gui Qt6::Svg)
 set(drawn)
 foreach(p IN LISTS ULV_DRAWN_PIXMAPS)
     list(APPEND drawn "${ULV_SHARE_OUT}/pixmaps/${p}")

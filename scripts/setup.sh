@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what building Ulvane needs on Debian 12 (and, with --test, what its
-# tests need too). Packages already installed are not asked for again.
+# Installs what building and packaging Ulvane need on Debian 12 (and, with
+# --test, what its tests and screenshots need too). Packages already installed
+# are not asked for again.
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-tools-dev qt6-tools-dev-tools
-          qt6-l10n-tools qt6-translations-l10n libgl-dev oxygen-icon-theme
-          pkg-config libgumbo-dev libicu-dev)
+          qt6-l10n-tools qt6-translations-l10n qt6-svg-dev libgl-dev oxygen-icon-theme
+          pkg-config libgumbo-dev libicu-dev dpkg-dev)
 if [ "${1:-}" = "--test" ]; then
-    packages+=(xvfb xauth chromium clang libclang-rt-14-dev)
+    packages+=(xvfb xauth chromium clang libclang-rt-14-dev
+               desktop-file-utils appstream shared-mime-info libxml2-utils debootstrap
+               imagemagick xdotool)
 fi
 
 missing=()

@@ -11,7 +11,8 @@ export QT_QPA_PLATFORM=offscreen
 echo "== normal build"
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$top/build" -j"$jobs"
-ctest --test-dir "$top/build" --output-on-failure -j"$jobs"
+# with the Debian package installed into and removed from a fresh chroot
+ULV_PACKAGE_CHROOT=1 ctest --test-dir "$top/build" --output-on-failure -j"$jobs"
 
 echo "== sanitizer build (address, undefined, leak)"
 cmake -S "$top" -B "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DULV_SANITIZE=ON \

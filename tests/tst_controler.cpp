@@ -95,7 +95,9 @@ void TestControler::initTestCase()
 
 void TestControler::init()
 {
-    openSettings()->remove(QStringLiteral("lang"));
+    // French chosen, whatever the system's language (first start without a
+    // choice: tst_settings)
+    openSettings()->setValue(QStringLiteral("lang"), QStringLiteral("fr"));
     if (!m_dir) // kept when a test starts a second window
         m_dir = std::make_unique<QTemporaryDir>();
     m_window = std::make_unique<ULVControler>();

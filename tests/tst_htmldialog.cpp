@@ -145,7 +145,8 @@ void TestHTMLDialog::construction()
     QCOMPARE(dialog->windowTitle(), ULV::TITLE + QStringLiteral(" - Création d'un document HTML"));
     QCOMPARE(dialog->minimumSize(), QSize(700, 500));
     QVERIFY(dialog->isModal());
-    QCOMPARE(ULVHTMLDialog(nullptr).templateDirectory(), QCoreApplication::applicationDirPath() + ULV::TEMPLATES_DIR);
+    QCOMPARE(ULVHTMLDialog(nullptr).templateDirectory(),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/share/tpl"));
 
     auto *encodings = dialog->findChild<QComboBox *>(QStringLiteral("encodingCombo"));
     QVERIFY(encodings);
@@ -209,8 +210,8 @@ void TestHTMLDialog::page_data()
                                                << 1 << QString() << QStringLiteral("charset=UTF-8");
     QTest::newRow("euro label") << QByteArray("{{ULV_ENCODING}}") << QString() << QString() << 2 << QString()
                                 << QStringLiteral("ISO-8859-15");
-    QTest::newRow("language default fr") << QByteArray("{{ULV_LANG}}") << QString() << QString() << 0 << QString()
-                                         << QStringLiteral("fr");
+    QTest::newRow("language without setting follows the system")
+        << QByteArray("{{ULV_LANG}}") << QString() << QString() << 0 << QString() << systemInterfaceLanguage();
     QTest::newRow("language from setting") << QByteArray("{{ULV_LANG}}") << QString() << QString() << 0
                                            << QStringLiteral("en") << QStringLiteral("en");
     QTest::newRow("software and description") << QByteArray("{{ULV_SOFTWARE}}|{{ULV_DESCRIPTION}}") << QString()

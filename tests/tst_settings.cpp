@@ -1,6 +1,8 @@
 #include "ulvsettings.h"
 
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestSettings : public QObject
@@ -11,12 +13,15 @@ private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void language_data();
     void language();
+    void firstStartLanguage_data();
+    void firstStartLanguage();
 };
 
 void TestSettings::language_data()
 {
     QTest::addColumn<QVariant>("stored"); // invalid: the key is absent
     QTest::addColumn<QString>("expected");
+    // without a choice the interface follows the system: here, a French one
     QTest::newRow("absent") << QVariant() << QStringLiteral("fr");
     QTest::newRow("empty") << QVariant(QString()) << QStringLiteral("fr");
     QTest::newRow("en") << QVariant(QStringLiteral("en")) << QStringLiteral("en");
@@ -37,7 +42,56 @@ void TestSettings::language()
         else
             settings->remove(QStringLiteral("lang"));
     }
-    QCOMPARE(interfaceLanguage(QStringLiteral("fr")), expected);
+    QCOMPARE(interfaceLanguage(QLocale(QStringLiteral("fr_FR"))), expected);
+}
+
+// The program as a new user starts it: a separate process whose system locale
+// comes from the environment, with an empty settings folder or one holding a
+// choice made in the Langue menu.
+void TestSettings::firstStartLanguage_data()
+{
+    QTest::addColumn<QString>("lang");     // LANG of the process
+    QTest::addColumn<QString>("language"); // LANGUAGE of the process
+    QTest::addColumn<QString>("stored");   // empty: never chosen
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("fr_FR") << "fr_FR.UTF-8" << "" << "" << "fr";
+    QTest::newRow("en_US") << "en_US.UTF-8" << "" << "" << "en";
+    QTest::newRow("de_DE falls back to English") << "de_DE.UTF-8" << "" << "" << "en";
+    QTest::newRow("C falls back to English") << "C" << "" << "" << "en";
+    QTest::newRow("fr_CA") << "fr_CA.UTF-8" << "" << "" << "fr";
+    QTest::newRow("first language we have in LANGUAGE") << "de_DE.UTF-8" << "de:fr:en" << "" << "fr";
+    QTest::newRow("choice en kept on a French system") << "fr_FR.UTF-8" << "" << "en" << "en";
+    QTest::newRow("choice fr kept on an English system") << "en_US.UTF-8" << "" << "fr" << "fr";
+    QTest::newRow("choice fr kept on a German system") << "de_DE.UTF-8" << "" << "fr" << "fr";
+}
+
+void TestSettings::firstStartLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, language);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    if (!stored.isEmpty()) {
+        QSettings settings(config.filePath(QStringLiteral("Ulvo/Ulvane.conf")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("lang"), stored);
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANGUAGE"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LANG"), lang);
+    if (!language.isEmpty())
+        env.insert(QStringLiteral("LANGUAGE"), language);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    QProcess helper;
+    helper.setProcessEnvironment(env);
+    helper.start(QStringLiteral(ULV_BIN_DIR "/helper_language"), QStringList());
+    QVERIFY2(helper.waitForFinished(30000), qPrintable(helper.errorString()));
+    QCOMPARE(helper.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(helper.readAllStandardOutput()).trimmed(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -4,8 +4,8 @@
 #include <QString>
 
 // The words the whole program shares: title, element and attribute names,
-// fixed attribute values and the resource paths under the application's
-// directory. Everything else refers to these names instead of the literals.
+// fixed attribute values and the resource paths under the resource tree.
+// Everything else refers to these names instead of the literals.
 namespace ULV {
 
 // Application identity
@@ -79,13 +79,14 @@ inline const QString TARGET_TOP = QStringLiteral("_top");
 inline const QString VALUE_ISMAP = QStringLiteral("ismap");
 inline const QString VALUE_NOHREF = QStringLiteral("nohref");
 
-// Resource paths, each appended to the application's directory.
+// The recent documents' file, appended to the per-user data folder.
 inline const QString RECENT_FILE = QStringLiteral("/recent.txt");
-inline const QString TEMPLATES_DIR = QStringLiteral("/share/tpl");
-inline const QString PIXMAPS_DIR = QStringLiteral("/share/pixmaps");
+// Resource paths, each appended to the resource tree (resourcePath()).
+inline const QString TEMPLATES_DIR = QStringLiteral("/tpl");
+inline const QString PIXMAPS_DIR = QStringLiteral("/pixmaps");
 inline const QString MENU_PIXMAPS_DIR = PIXMAPS_DIR + QStringLiteral("/menus");
-inline const QString DOCS_DIR = QStringLiteral("/share/docs");
-inline const QString LANG_DIR = QStringLiteral("/share/lang");
+inline const QString DOCS_DIR = QStringLiteral("/docs");
+inline const QString LANG_DIR = QStringLiteral("/lang");
 
 } // namespace ULV
 

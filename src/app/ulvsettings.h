@@ -1,6 +1,7 @@
 #ifndef ULVSETTINGS_H
 #define ULVSETTINGS_H
 
+#include <QLocale>
 #include <QSettings>
 #include <QString>
 #include <memory>
@@ -9,7 +10,14 @@
 // It is opened anew for every read or write: no setting is cached.
 std::unique_ptr<QSettings> openSettings();
 
-// The interface language ("lang"), or defaultValue when it is absent or empty.
-QString interfaceLanguage(const QString &defaultValue);
+// The language the interface takes when the user never chose one: the first
+// of the system's interface languages that we have ("fr" or "en"), otherwise
+// "en".
+QString systemInterfaceLanguage(const QLocale &system = QLocale::system());
+
+// The interface language: the user's choice ("lang"), or, when it is absent or
+// empty, systemInterfaceLanguage(system). Nothing is stored at first start, so
+// until the user chooses, the interface keeps following the system.
+QString interfaceLanguage(const QLocale &system = QLocale::system());
 
 #endif // ULVSETTINGS_H

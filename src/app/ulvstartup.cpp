@@ -16,6 +16,8 @@ int ulvStart(int &argc, char **argv)
     // the per-user folders (recent documents, crash-recovery copies) are named after these
     QCoreApplication::setOrganizationName(QStringLiteral("Ulvo"));
     QCoreApplication::setApplicationName(QStringLiteral("Ulvane"));
+    // ties the windows to ulvane.desktop: its name and icon in the desktop's task bar
+    QGuiApplication::setDesktopFileName(QStringLiteral("ulvane"));
     // The toolkit decodes the command line with the platform's own encoding.
     const QStringList files = app->arguments().mid(1);
 
@@ -24,14 +26,14 @@ int ulvStart(int &argc, char **argv)
         return 0;
     }
 
-    const QString langDir = appDir() + ULV::LANG_DIR;
+    const QString langDir = resourcePath(ULV::LANG_DIR);
     const QString systemLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
     auto qtTranslator = std::make_unique<QTranslator>();
     (void)qtTranslator->load(QStringLiteral("qt_") + systemLanguage, langDir + QStringLiteral("/qm/qt"));
     app->installTranslator(qtTranslator.get());
 
     auto ulvTranslator = std::make_unique<QTranslator>();
-    (void)ulvTranslator->load(langDir + QStringLiteral("/qm/ulv/") + interfaceLanguage(QStringLiteral("fr"))
+    (void)ulvTranslator->load(langDir + QStringLiteral("/qm/ulv/") + interfaceLanguage()
                               + QStringLiteral(".qm"));
     app->installTranslator(ulvTranslator.get());
 

@@ -190,7 +190,7 @@ void ULVHTMLDialog::updateCode()
         templateText = readTextFile(m_templateDir + QLatin1Char('/') + templateName);
 
     ULVPageValues values;
-    values.lang = interfaceLanguage(QStringLiteral("fr"));
+    values.lang = interfaceLanguage();
     values.encoding = currentEncoding();
     values.description = m_description->text();
     values.software = ULV::TITLE;

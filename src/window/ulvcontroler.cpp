@@ -4,6 +4,7 @@
 
 #include "ulv.h"
 #include "ulvaboutdialog.h"
+#include "ulvappicon.h"
 #include "ulvautosave.h"
 #include "ulvhtmldialog.h"
 #include "ulvhtmlviewer.h"
@@ -32,7 +33,7 @@ ULVControler::ULVControler(QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(ULVDialogs::standard())
 {
-    setWindowIcon(QIcon(resourcePath(ULV::PIXMAPS_DIR + QStringLiteral("/ulv/ulv16.png"))));
+    setWindowIcon(applicationIcon());
     m_zoomLevels = {10, 25, 33, 50, 66, 75, 100, 200, 300, 400, 500, 600};
     setAcceptDrops(true);
     createViews();

@@ -165,7 +165,7 @@ void ULVControler::createActions()
         lang->setCheckable(true);
         langGroup->addAction(lang);
     }
-    const QString language = interfaceLanguage(QStringLiteral("fr"));
+    const QString language = interfaceLanguage();
     if (language == QLatin1String("fr"))
         flagFrAction->setChecked(true);
 

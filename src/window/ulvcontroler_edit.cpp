@@ -193,7 +193,7 @@ void ULVControler::updateLang(QAction *action)
 
 void ULVControler::showHelp()
 {
-    const QString path = appDir() + ULV::DOCS_DIR + QLatin1Char('/') + interfaceLanguage(QStringLiteral("fr"))
+    const QString path = resourcePath(ULV::DOCS_DIR) + QLatin1Char('/') + interfaceLanguage()
         + QStringLiteral(".html");
     m_dialogs.openUrl(QUrl::fromLocalFile(path));
 }

@@ -1,6 +1,7 @@
 // Draws the program's own pictures at build time, so that no binary picture is
-// kept in the sources: the application icon, the two handle pictures and the
-// menu icons that the icon theme has no fitting picture for.
+// kept in the sources: the application icon (every size of the desktop's icon
+// theme and a scalable one), the two handle pictures and the menu icons that
+// the icon theme has no fitting picture for.
 //
 // usage: ulvpixmaps OUTPUT_DIR   (writes OUTPUT_DIR/ulv, /ui and /menus)
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <cstdio>
 
 namespace {
@@ -24,13 +26,12 @@ QImage canvas(int w, int h)
 
 // The application icon: a landscape picture with a clickable polygon drawn on
 // it, the outline bright and its vertices white so they read on any picture.
-QImage appIcon(int size)
+// Drawn on a 128-unit square; small sizes get thicker lines and no vertices so
+// the polygon still shows. No clipping, since the SVG writer does not keep it:
+// the hills are cut to the frame as a path instead.
+void paintAppIcon(QPainter &p, bool small)
 {
-    QImage image = canvas(size, size);
-    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size / 128.0;
-    p.scale(s, s);
 
     const QRectF tile(6, 6, 116, 116);
     QPainterPath frame;
@@ -41,8 +42,6 @@ QImage appIcon(int size)
     sky.setColorAt(1, QColor(0x1f, 0x6f, 0xb8));
     p.fillPath(frame, sky);
 
-    p.save();
-    p.setClipPath(frame);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xff, 0xe0, 0x6a));
     p.drawEllipse(QPointF(92, 34), 13, 13);
@@ -57,18 +56,17 @@ QImage appIcon(int size)
     grass.setColorAt(0, QColor(0x6c, 0xc2, 0x4a));
     grass.setColorAt(1, QColor(0x2f, 0x7d, 0x32));
     p.setBrush(grass);
-    p.drawPath(hills);
-    p.restore();
+    p.drawPath(hills.intersected(frame));
 
     // the drawn area: translucent fill, dark halo under a bright outline
     const QPolygonF area({QPointF(24, 46), QPointF(62, 24), QPointF(100, 58),
                           QPointF(84, 100), QPointF(36, 92)});
     p.setBrush(QColor(255, 120, 0, 70));
-    p.setPen(QPen(QColor(0, 0, 0, 110), size >= 32 ? 9 : 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor(0, 0, 0, 110), small ? 14 : 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolygon(area);
-    p.setPen(QPen(QColor(0xff, 0x8a, 0x00), size >= 32 ? 5 : 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor(0xff, 0x8a, 0x00), small ? 9 : 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolygon(area);
-    if (size >= 32) {
+    if (!small) {
         for (const QPointF &pt : area) {
             p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2.5));
             p.setBrush(Qt::white);
@@ -77,9 +75,37 @@ QImage appIcon(int size)
     }
 
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0x0d, 0x3d, 0x6e), size >= 32 ? 3 : 6));
+    p.setPen(QPen(QColor(0x0d, 0x3d, 0x6e), small ? 6 : 3));
     p.drawPath(frame);
+}
+
+QImage appIcon(int size)
+{
+    QImage image = canvas(size, size);
+    QPainter p(&image);
+    p.scale(size / 128.0, size / 128.0);
+    paintAppIcon(p, size < 32);
     return image;
+}
+
+// The scalable icon for the desktop's icon theme: the same drawing as the
+// large pictures.
+bool saveAppIconSvg(const QString &path)
+{
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(128, 128));
+    svg.setResolution(96); // 128 px wide where a renderer takes the size as given
+    svg.setViewBox(QRectF(0, 0, 128, 128));
+    svg.setTitle(QStringLiteral("Ulvane"));
+    svg.setDescription(QStringLiteral("Ulvane application icon"));
+    QPainter p;
+    if (!p.begin(&svg)) {
+        std::fprintf(stderr, "ulvpixmaps: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    paintAppIcon(p, false);
+    return p.end();
 }
 
 // Resize handle: a white square with a dark border, readable on light and dark
@@ -199,8 +225,10 @@ int main(int argc, char **argv)
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     bool ok = true;
-    ok &= save(appIcon(16), out + QStringLiteral("/ulv/ulv16.png"));
-    ok &= save(appIcon(128), out + QStringLiteral("/ulv/ulv128.png"));
+    // every size of the desktop's icon theme, also used for the window icon
+    for (int size : {16, 32, 48, 64, 128, 256})
+        ok &= save(appIcon(size), out + QStringLiteral("/ulv/ulv%1.png").arg(size));
+    ok &= saveAppIconSvg(out + QStringLiteral("/ulv/ulv.svg"));
     ok &= save(resizer(), out + QStringLiteral("/ui/resizer.png"));
     ok &= save(polygonPoint(), out + QStringLiteral("/ui/polygonPoint.png"));
     ok &= save(flagFr(), out + QStringLiteral("/menus/flagFr.png"));
