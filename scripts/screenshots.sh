@@ -39,7 +39,7 @@ convert -size 720x460 xc:'#eef3e2' \
 
 map="$work/town.map"
 cat >"$map" <<MAP
-<img alt="Town plan" src="file:///${picture#/}" usemap="#town"/>
+<img alt="Town plan" src="town.png" usemap="#town"/>
 <map name="town" id="town">
     <area alt="Park" coords="30,30,300,230" href="park.html" shape="rect" color="4278255360"/>
     <area alt="Pond" coords="165,130,45" href="pond.html" shape="circle" color="4278190335"/>
@@ -58,8 +58,10 @@ shoot() { # LANG NAME
     local config="$work/config-$2"
     mkdir -p "$config"
     # a new user: no saved language, so the interface follows LANG
-    env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$1" DISPLAY="$display" XDG_CONFIG_HOME="$config" \
-        XDG_DATA_HOME="$work/data-$2" "$program" "$map" >"$work/$2.log" 2>&1 &
+    # started beside the picture, which the map names by a relative path as a
+    # web page would
+    (cd "$work" && exec env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$1" DISPLAY="$display" \
+        XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$work/data-$2" "$program" "$map") >"$work/$2.log" 2>&1 &
     local pid=$!
     pids+=("$pid")
     local window=""
