@@ -66,8 +66,8 @@ private Q_SLOTS:
     void validators_data();
     void validators();
     void desktopEntry();
-    void imageTypesDeclared_data();
-    void imageTypesDeclared();
+    void openedTypesDeclared_data();
+    void openedTypesDeclared();
     void mapTypeByName();
     void mapTypeByContent_data();
     void mapTypeByContent();
@@ -125,15 +125,16 @@ void TestDesktopFiles::desktopEntry()
     QVERIFY(types.contains(QStringLiteral("text/html")));
 }
 
-// The picture types File > Open image offers.
-void TestDesktopFiles::imageTypesDeclared_data()
+// The picture types File > Open image offers, and the usual names of HTML
+// pages (the server-side ones, .php and the like, are left to their editors).
+void TestDesktopFiles::openedTypesDeclared_data()
 {
     QTest::addColumn<QString>("extension");
-    for (const char *extension : {"png", "gif", "jpg", "jpeg", "bmp", "mng", "tiff", "ico"})
+    for (const char *extension : {"png", "gif", "jpg", "jpeg", "bmp", "mng", "tiff", "ico", "html", "htm", "xhtml"})
         QTest::newRow(extension) << QString::fromLatin1(extension);
 }
 
-void TestDesktopFiles::imageTypesDeclared()
+void TestDesktopFiles::openedTypesDeclared()
 {
     QFETCH(QString, extension);
     const QMimeType type =
