@@ -1,5 +1,7 @@
+#include "ulv.h"
 #include "ulvhtmldialog.h"
 #include "ulvmodel.h"
+#include "ulvpaths.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -36,10 +38,15 @@ private Q_SLOTS:
     void structure();
     void charset_data();
     void charset();
+    void emptyMap_data();
+    void emptyMap();
 
 private:
-    std::unique_ptr<ULVModel> makeShapesDocument();
-    void exportPage(const QString &templateName, int encoding, const QString &fileName);
+    static std::unique_ptr<ULVModel> makeShapesDocument();
+    static std::unique_ptr<ULVModel> makeEmptyDocument();
+    void exportPage(const QString &templateName, int encoding, const QString &fileName,
+                    std::unique_ptr<ULVModel> (*makeDocument)() = &TestExportBrowser::makeShapesDocument,
+                    const QString &templateDir = QString());
     void writeHarness();
     void runBrowser();
     QJsonObject result(const QString &page) const;
@@ -125,6 +132,30 @@ void TestExportBrowser::initTestCase()
         exportPage(QStringLiteral("html5.tpl"), e, QStringLiteral("encoding%1.html").arg(e));
     exportPage(QStringLiteral("xhtml1.0-strict.tpl"), 3, QStringLiteral("xhtml-1251.xhtml"));
 
+    // A map without areas, in every template, and once in a template where
+    // the page goes on after the map: nothing after it may end up inside.
+    exportPage(QStringLiteral("html5.tpl"), 1, QStringLiteral("empty-html5.html"), &makeEmptyDocument);
+    exportPage(QStringLiteral("xhtml1.0-strict.tpl"), 1, QStringLiteral("empty-xhtml.html"), &makeEmptyDocument);
+    QVERIFY(QFile::copy(m_site + QStringLiteral("/empty-xhtml.html"), m_site + QStringLiteral("/empty-xhtml.xhtml")));
+    m_pages << QStringLiteral("empty-xhtml.xhtml");
+    exportPage(QStringLiteral("html4.01-transitional.tpl"), 1, QStringLiteral("empty-html4.html"), &makeEmptyDocument);
+    const QString ownTemplates = m_tmp.filePath(QStringLiteral("tpl"));
+    QVERIFY(QDir().mkpath(ownTemplates));
+    for (const char *name : {"html5.tpl", "html4.01-transitional.tpl"}) {
+        QFile delivered(resourcePath(ULV::TEMPLATES_DIR) + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(delivered.open(QIODevice::ReadOnly));
+        QByteArray text = delivered.readAll();
+        QVERIFY(text.contains("{{ULV_MAP_CODE}}</div>"));
+        text.replace("{{ULV_MAP_CODE}}</div>", "{{ULV_MAP_CODE}}<p id=\"after\">after</p></div>");
+        QFile own(ownTemplates + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write(text);
+    }
+    exportPage(QStringLiteral("html5.tpl"), 1, QStringLiteral("empty-html5-after.html"), &makeEmptyDocument,
+               ownTemplates);
+    exportPage(QStringLiteral("html4.01-transitional.tpl"), 1, QStringLiteral("empty-html4-after.html"),
+               &makeEmptyDocument, ownTemplates);
+
     writeHarness();
     runBrowser();
 }
@@ -150,15 +181,27 @@ std::unique_ptr<ULVModel> TestExportBrowser::makeShapesDocument()
     return model;
 }
 
-void TestExportBrowser::exportPage(const QString &templateName, int encoding, const QString &fileName)
+std::unique_ptr<ULVModel> TestExportBrowser::makeEmptyDocument()
+{
+    auto model = std::make_unique<ULVModel>();
+    if (!model->readCode(QStringLiteral("<img alt=\"shapes.png\" src=\"shapes.png\" usemap=\"#empty\"/>\n"
+                                        "<map name=\"empty\" id=\"empty\"/>\n")))
+        return nullptr;
+    return model;
+}
+
+void TestExportBrowser::exportPage(const QString &templateName, int encoding, const QString &fileName,
+                                   std::unique_ptr<ULVModel> (*makeDocument)(), const QString &templateDir)
 {
     QWidget window;
     auto *dialog = new ULVHTMLDialog(&window);
+    if (!templateDir.isEmpty())
+        dialog->setTemplateDirectory(templateDir);
     const QString target = m_site + QLatin1Char('/') + fileName;
     dialog->setSaveFileNameAsker([target](QWidget *, const QString &, const QString &, const QString &) {
         return target;
     });
-    auto document = makeShapesDocument();
+    auto document = makeDocument();
     QVERIFY(document);
     dialog->setModel(document.get());
     auto *templates = dialog->findChild<QComboBox *>(QStringLiteral("templateCombo"));
@@ -211,7 +254,10 @@ function inspect(frame) {
     out.mapName = map.getAttribute('name');
     out.headTitle = d.head ? d.head.getElementsByTagName('title').length : 0;
     out.mapInBody = d.body ? d.body.contains(map) : false;
+    out.mapParent = map.parentNode ? map.parentNode.nodeName.toLowerCase() : '';
   }
+  const after = d.getElementById('after');
+  if (after) out.afterInMap = !!(map && map.contains(after));
   if (img) {
     out.usemap = img.getAttribute('usemap');
     out.imageLoaded = img.complete && img.naturalWidth === 300 && img.naturalHeight === 200;
@@ -370,6 +416,46 @@ void TestExportBrowser::charset()
     QCOMPARE(r.value(QStringLiteral("charset")).toString().toLower(), charset.toLower());
     QCOMPARE(r.value(QStringLiteral("title")).toString(), PageTitle);
     QCOMPARE(r.value(QStringLiteral("parserErrors")).toInt(), 0);
+}
+
+void TestExportBrowser::emptyMap_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<bool>("textAfter");
+    QTest::newRow("html5") << QStringLiteral("empty-html5.html") << QStringLiteral("text/html") << false;
+    QTest::newRow("xhtml as html") << QStringLiteral("empty-xhtml.html") << QStringLiteral("text/html") << false;
+    QTest::newRow("xhtml as xml") << QStringLiteral("empty-xhtml.xhtml") << QStringLiteral("application/xhtml+xml")
+                                  << false;
+    QTest::newRow("html 4.01") << QStringLiteral("empty-html4.html") << QStringLiteral("text/html") << false;
+    QTest::newRow("html5, page goes on after the map")
+        << QStringLiteral("empty-html5-after.html") << QStringLiteral("text/html") << true;
+    QTest::newRow("html 4.01, page goes on after the map")
+        << QStringLiteral("empty-html4-after.html") << QStringLiteral("text/html") << true;
+}
+
+// A map with no areas is a whole, empty map element in every template.
+void TestExportBrowser::emptyMap()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, contentType);
+    QFETCH(bool, textAfter);
+    const QJsonObject r = result(page);
+    QVERIFY2(!r.isEmpty() && !r.contains(QStringLiteral("error")),
+             qPrintable(QString::fromUtf8(QJsonDocument(r).toJson())));
+    QCOMPARE(r.value(QStringLiteral("contentType")).toString(), contentType);
+    QCOMPARE(r.value(QStringLiteral("parserErrors")).toInt(), 0);
+    QCOMPARE(r.value(QStringLiteral("mode")).toString(), QStringLiteral("CSS1Compat"));
+    QCOMPARE(r.value(QStringLiteral("title")).toString(), PageTitle);
+    QCOMPARE(r.value(QStringLiteral("images")).toInt(), 1);
+    QVERIFY(r.value(QStringLiteral("imageLoaded")).toBool());
+    QCOMPARE(r.value(QStringLiteral("maps")).toInt(), 1);
+    QCOMPARE(r.value(QStringLiteral("mapName")).toString(), QStringLiteral("empty"));
+    QCOMPARE(r.value(QStringLiteral("mapParent")).toString(), QStringLiteral("div"));
+    QCOMPARE(r.value(QStringLiteral("areaChildren")).toArray(), QJsonArray());
+    QCOMPARE(r.contains(QStringLiteral("afterInMap")), textAfter);
+    if (textAfter)
+        QCOMPARE(r.value(QStringLiteral("afterInMap")).toBool(), false);
 }
 
 QTEST_MAIN(TestExportBrowser)

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void xhtmlDetection_data();
     void xhtmlDetection();
     void mapCodeFollowsTemplateKind();
+    void emptyMapGetsItsEndTag_data();
+    void emptyMapGetsItsEndTag();
     void encodingValue_data();
     void encodingValue();
     void encode_data();
@@ -150,6 +152,34 @@ void TestExportPage::mapCodeFollowsTemplateKind()
 
     const QString kept = buildHtmlPage(xhtml, values);
     QVERIFY(kept.endsWith(values.mapCode));
+}
+
+void TestExportPage::emptyMapGetsItsEndTag_data()
+{
+    QTest::addColumn<QString>("mapCode");
+    QTest::addColumn<bool>("xhtml");
+    QTest::addColumn<QString>("expected");
+    const QString empty = QStringLiteral("<img src=\"a.png\" usemap=\"#m\"/>\n<map name=\"m\" id=\"m\"/>\n");
+    QTest::newRow("html") << empty << false
+                          << QStringLiteral("<img src=\"a.png\" usemap=\"#m\">\n<map name=\"m\" id=\"m\"></map>\n");
+    QTest::newRow("xhtml") << empty << true
+                           << QStringLiteral("<img src=\"a.png\" usemap=\"#m\"/>\n<map name=\"m\" id=\"m\"></map>\n");
+    QTest::newRow("empty document") << QStringLiteral("<img/>\n<map name=\"\" id=\"\"/>\n") << false
+                                    << QStringLiteral("<img>\n<map name=\"\" id=\"\"></map>\n");
+    QTest::newRow("name holding />")
+        << QStringLiteral("<img usemap=\"#a/>b\"/>\n<map name=\"a/>b\" id=\"a/>b\"/>\n") << false
+        << QStringLiteral("<img usemap=\"#a/>b\">\n<map name=\"a/>b\" id=\"a/>b\"></map>\n");
+    QTest::newRow("map with areas unchanged")
+        << QStringLiteral("<img/>\n<map name=\"m\" id=\"m\">\n    <area coords=\"1,2,3,4\"/>\n</map>\n") << true
+        << QStringLiteral("<img/>\n<map name=\"m\" id=\"m\">\n    <area coords=\"1,2,3,4\"/>\n</map>\n");
+}
+
+void TestExportPage::emptyMapGetsItsEndTag()
+{
+    QFETCH(QString, mapCode);
+    QFETCH(bool, xhtml);
+    QFETCH(QString, expected);
+    QCOMPARE(mapCodeForTemplate(mapCode, xhtml), expected);
 }
 
 void TestExportPage::encodingValue_data()

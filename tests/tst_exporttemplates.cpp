@@ -88,6 +88,13 @@ void TestExportTemplates::delivered()
     QCOMPARE(page.count(QStringLiteral("<area ")), 1);
     QCOMPARE(page.contains(QStringLiteral("/>\n<map")), xhtml);
     QVERIFY(!page.contains(QStringLiteral("{{ULV_LANG}}")));
+    // A map without areas is closed too.
+    ULVPageValues empty = awkwardValues(QStringLiteral("UTF-8"));
+    empty.mapCode = QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\"/>\n<map name=\"plan\" id=\"plan\"/>\n");
+    const QString emptyPage = buildHtmlPage(text, empty);
+    QCOMPARE(emptyPage.count(QStringLiteral("<map ")), 1);
+    QCOMPARE(emptyPage.count(QStringLiteral("</map>")), 1);
+    QVERIFY(emptyPage.contains(QStringLiteral("<map name=\"plan\" id=\"plan\"></map>\n</div>")));
     // Nothing but ASCII in the templates themselves: they read the same in
     // any encoding the page is written in.
     for (const QChar c : text)

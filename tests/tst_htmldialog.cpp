@@ -44,6 +44,8 @@ private Q_SLOTS:
     void saveOntoPreviewKeepsIt();
     void previewFollowsDocumentFolder();
     void escapeKeepsPreviewUntilDialogEnds();
+    void failedSaveWarns();
+    void failedPreviewWarnsAndOpensNothing();
 
 private:
     std::unique_ptr<ULVModel> makeDocument(const QString &mapFile = QString());
@@ -59,6 +61,7 @@ private:
     ULVHTMLDialog *m_dialog = nullptr;
     QList<QUrl> m_opened;
     QStringList m_askedArgs;
+    QStringList m_warnings; // title, then text, of each warning shown
     QString m_saveAnswer;
 };
 
@@ -80,6 +83,7 @@ void TestHTMLDialog::init()
     m_parent = std::make_unique<QWidget>();
     m_opened.clear();
     m_askedArgs.clear();
+    m_warnings.clear();
     m_saveAnswer.clear();
     m_dialog = nullptr;
 }
@@ -121,6 +125,10 @@ ULVHTMLDialog *TestHTMLDialog::newDialog()
         m_askedArgs = QStringList{owner == m_dialog ? QStringLiteral("dialog") : QStringLiteral("other"), caption, dir,
                                   filter};
         return m_saveAnswer;
+    });
+    m_dialog->setWarner([this](QWidget *owner, const QString &title, const QString &text) {
+        QCOMPARE(owner, m_dialog);
+        m_warnings << title << text;
     });
     return m_dialog;
 }
@@ -199,8 +207,9 @@ void TestHTMLDialog::page_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("expected");
 
-    const QString code = QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\"/>\n<map name=\"plan\" id=\"plan\"/>\n");
-    const QString htmlCode = QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\">\n<map name=\"plan\" id=\"plan\">\n");
+    // A map without areas gets its end tag in every kind of page.
+    const QString code = QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\"/>\n<map name=\"plan\" id=\"plan\"></map>\n");
+    const QString htmlCode = QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\">\n<map name=\"plan\" id=\"plan\"></map>\n");
 
     QTest::newRow("no placeholder") << QByteArray("<p>rien</p>\n") << QStringLiteral("T") << QString() << 0
                                     << QString() << QStringLiteral("<p>rien</p>\n");
@@ -310,7 +319,7 @@ void TestHTMLDialog::viewerFollowsPiecewiseChanges()
     dialog->setModel(doc.get());
     auto *title = dialog->findChild<QLineEdit *>(QStringLiteral("titleEdit"));
     auto *templates = dialog->findChild<QComboBox *>(QStringLiteral("templateCombo"));
-    const QString code = QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\">\n<map name=\"plan\" id=\"plan\">\n");
+    const QString code = QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\">\n<map name=\"plan\" id=\"plan\"></map>\n");
 
     const QStringList titles = {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("b"), QString(),
                                 QStringLiteral("x\ny"), QStringLiteral("p>p"), QStringLiteral("pp")};
@@ -321,7 +330,7 @@ void TestHTMLDialog::viewerFollowsPiecewiseChanges()
     }
     templates->setCurrentIndex(1);
     QCOMPARE(pageText(), QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0//EN\">\n")
-                             + QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\"/>\n<map name=\"plan\" id=\"plan\"/>\n"));
+                             + QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\"/>\n<map name=\"plan\" id=\"plan\"></map>\n"));
     templates->setCurrentIndex(0);
     QCOMPARE(pageText(), QStringLiteral("<p>pp</p>\n%1<p>pp</p>\n").arg(code));
 }
@@ -548,6 +557,54 @@ void TestHTMLDialog::escapeKeepsPreviewUntilDialogEnds()
     m_parent.reset(); // the main window goes, and the dialog with it
     m_dialog = nullptr;
     QVERIFY(!QFile::exists(path));
+}
+
+void TestHTMLDialog::failedSaveWarns()
+{
+    writeTemplate(QStringLiteral("page.tpl"), "<title>{{ULV_TITLE}}</title>");
+    ULVHTMLDialog *dialog = newDialog();
+    auto doc = makeDocument();
+    dialog->setModel(doc.get());
+    m_saveAnswer = m_tmp->filePath(QStringLiteral("missing/folder/page.html"));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+    QCOMPARE(m_warnings, QStringList({ULV::TITLE, QStringLiteral("Le fichier %1 n'a pas pu être enregistré")
+                                                      .arg(QDir::toNativeSeparators(m_saveAnswer))}));
+    QVERIFY(!QFile::exists(m_saveAnswer));
+    QVERIFY(m_opened.isEmpty());
+}
+
+// Neither the map's folder nor the temporary folder takes the preview: the
+// user is told, and the browser is not sent to a page that is not there.
+void TestHTMLDialog::failedPreviewWarnsAndOpensNothing()
+{
+    writeTemplate(QStringLiteral("page.tpl"), "<title>{{ULV_TITLE}}</title>");
+    ULVHTMLDialog *dialog = newDialog();
+    auto doc = makeDocument(m_tmp->filePath(QStringLiteral("gone/plan.map")));
+    dialog->setModel(doc.get());
+    // A temporary "folder" that is a file takes no file, whoever runs the test.
+    const QString missingTemp = m_tmp->filePath(QStringLiteral("not-a-folder"));
+    QFile blocker(missingTemp);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(missingTemp));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("previewButton")), Qt::LeftButton);
+    if (previousTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTemp);
+    QCOMPARE(m_warnings, QStringList({ULV::TITLE, QStringLiteral("L'aperçu n'a pas pu être écrit : ")
+                                                      + QDir::toNativeSeparators(missingTemp)}));
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(dialog->previewFilePath().isEmpty());
+
+    // Once the folder is there, the preview works again.
+    QVERIFY(QDir().mkpath(m_tmp->filePath(QStringLiteral("gone"))));
+    m_warnings.clear();
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("previewButton")), Qt::LeftButton);
+    QVERIFY(m_warnings.isEmpty());
+    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(readBytes(dialog->previewFilePath()), QByteArray("<title></title>"));
 }
 
 QTEST_MAIN(TestHTMLDialog)

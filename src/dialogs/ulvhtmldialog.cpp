@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryFile>
 #include <QTextCursor>
@@ -34,6 +35,10 @@ namespace {
 // its path, or an empty string when the folder takes no new file.
 QString createPreviewFile(const QString &folder)
 {
+    // An empty folder (a temporary folder that does not exist) would put the
+    // file at the root.
+    if (folder.isEmpty())
+        return QString();
     QTemporaryFile file(folder + QStringLiteral("/preview-XXXXXX.html"));
     file.setAutoRemove(false);
     if (!file.open())
@@ -61,6 +66,9 @@ ULVHTMLDialog::ULVHTMLDialog(QWidget *parent)
         return QFileDialog::getSaveFileName(owner, caption, dir, filter);
     })
     , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+    , m_warn([](QWidget *owner, const QString &title, const QString &text) {
+        QMessageBox::warning(owner, title, text);
+    })
 {
     setWindowTitle(ULV::TITLE + QStringLiteral(" - ") + tr("Création d'un document HTML"));
     setMinimumSize(700, 500);
@@ -160,6 +168,11 @@ void ULVHTMLDialog::setUrlOpener(UrlOpener opener)
     m_openUrl = std::move(opener);
 }
 
+void ULVHTMLDialog::setWarner(Warner warner)
+{
+    m_warn = std::move(warner);
+}
+
 QString ULVHTMLDialog::templateDirectory() const
 {
     return m_templateDir;
@@ -252,10 +265,21 @@ void ULVHTMLDialog::previewPage()
         if (m_previewFile.isEmpty())
             m_previewFile = createPreviewFile(QDir::tempPath());
         m_removePreview = !m_previewFile.isEmpty();
-        if (m_previewFile.isEmpty())
+        if (m_previewFile.isEmpty()) {
+            m_warn(this, ULV::TITLE,
+                   tr("L'aperçu n'a pas pu être écrit") + QStringLiteral(" : ")
+                       + QDir::toNativeSeparators(QDir::tempPath()));
             return;
+        }
     }
-    writeHtmlPage(m_previewFile, m_pageText, currentEncoding());
+    if (!writeHtmlPage(m_previewFile, m_pageText, currentEncoding())) {
+        // The browser would show an empty or stale page as if it were this one.
+        const QString failed = m_previewFile;
+        dropPreviewFile();
+        m_warn(this, ULV::TITLE,
+               tr("L'aperçu n'a pas pu être écrit") + QStringLiteral(" : ") + QDir::toNativeSeparators(failed));
+        return;
+    }
     m_openUrl(QUrl::fromLocalFile(m_previewFile));
 }
 
@@ -275,7 +299,10 @@ void ULVHTMLDialog::saveHTML()
         // that it does not keep the preview's private permissions.
         QFile::remove(m_previewFile);
     }
-    writeHtmlPage(path, m_pageText, currentEncoding());
+    if (!writeHtmlPage(path, m_pageText, currentEncoding())) {
+        m_warn(this, ULV::TITLE, tr("Le fichier %1 n'a pas pu être enregistré").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     if (ontoPreview) {
         // Closing must keep the page just saved, and a later preview must not
         // write over it.

@@ -29,6 +29,8 @@ public:
         std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
     // Opens a local-file URL in the desktop's web browser.
     using UrlOpener = std::function<bool(const QUrl &)>;
+    // Shows a warning with a single OK button: parent, title, text.
+    using Warner = std::function<void(QWidget *, const QString &, const QString &)>;
 
     explicit ULVHTMLDialog(QWidget *parent);
     ~ULVHTMLDialog() override;
@@ -41,10 +43,12 @@ public:
     // The file names of the templates (*.tpl) of the template folder.
     QStringList templateNames() const;
 
-    // Seams for the desktop: the save-file dialog and the URL opener. They
-    // default to the toolkit's file dialog and QDesktopServices::openUrl.
+    // Seams for the desktop: the save-file dialog, the URL opener and the
+    // warning box (a page that could not be written). They default to the
+    // toolkit's file dialog, QDesktopServices::openUrl and QMessageBox.
     void setSaveFileNameAsker(SaveFileNameAsker asker);
     void setUrlOpener(UrlOpener opener);
+    void setWarner(Warner warner);
 
     // The template folder: the application's share/tpl unless set otherwise.
     QString templateDirectory() const;
@@ -86,6 +90,7 @@ private:
     QString m_templateDir;
     SaveFileNameAsker m_askSaveFileName;
     UrlOpener m_openUrl;
+    Warner m_warn;
 };
 
 #endif // ULVHTMLDIALOG_H

@@ -50,10 +50,22 @@ bool isXhtmlTemplate(const QString &templateText)
 
 QString mapCodeForTemplate(const QString &mapCode, bool xhtml)
 {
-    if (xhtml)
-        return mapCode;
     QString code = mapCode;
-    code.replace(QLatin1String("/>\n"), QLatin1String(">\n"));
+    // A map without areas is written as one empty element, <map .../>. An
+    // HTML reader knows no empty map element: it would take the rest of the
+    // page for the map's content. Its end tag is written out instead, which
+    // XML reads the same. The map is the line after the image, and a value
+    // cannot hold a line feed, so its line ends at the next one.
+    const qsizetype start = code.indexOf(QLatin1String("\n<map"));
+    if (start >= 0) {
+        qsizetype end = code.indexOf(u'\n', start + 1);
+        if (end < 0)
+            end = code.size();
+        if (QStringView(code).first(end).endsWith(QLatin1String("/>")))
+            code.replace(end - 2, 2, QLatin1String("></map>"));
+    }
+    if (!xhtml)
+        code.replace(QLatin1String("/>\n"), QLatin1String(">\n"));
     return code;
 }
 

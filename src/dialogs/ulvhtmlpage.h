@@ -28,7 +28,8 @@ QString escapeHtmlText(const QString &text);
 bool isXhtmlTemplate(const QString &templateText);
 
 // The map code as a template of that kind wants it: the writer closes every
-// line's element with "/>", which XHTML keeps and plain HTML writes ">".
+// line's element with "/>", which XHTML keeps and plain HTML writes ">". A
+// map without areas gets its end tag in both.
 QString mapCodeForTemplate(const QString &mapCode, bool xhtml);
 
 // Replaces every placeholder of the template in a single pass: text that a

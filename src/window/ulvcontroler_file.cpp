@@ -234,6 +234,7 @@ void ULVControler::showHTMLDialog()
         return;
     htmlDialog->setSaveFileNameAsker(m_dialogs.saveFileName);
     htmlDialog->setUrlOpener(m_dialogs.openUrl);
+    htmlDialog->setWarner(m_dialogs.warning);
     {
         const ULVBusyCursor busy; // the page of a large map takes a moment to colour
         htmlDialog->setModel(model);

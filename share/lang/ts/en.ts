@@ -639,6 +639,14 @@
 <context>
     <name>ULVHTMLDialog</name>
     <message>
+        <source>L&apos;aperçu n&apos;a pas pu être écrit</source>
+        <translation>The preview could not be written</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;a pas pu être enregistré</source>
+        <translation>The file %1 could not be saved</translation>
+    </message>
+    <message>
         <source>Création d&apos;un document HTML</source>
         <translation>Create an HTML document</translation>
     </message>
