@@ -48,6 +48,7 @@ private Q_SLOTS:
     void saveAndReopenRoundTrip();
     void brokenMapWarnsAndStaysRecent();
     void failedSaveWarnsAndStaysModified();
+    void saveAsIntoAnotherFolderKeepsTheImage();
     void busyCursorWhileViewsRefresh();
     void unsavedQuestion_data();
     void unsavedQuestion();
@@ -389,6 +390,37 @@ void TestControler::failedSaveWarnsAndStaysModified()
     QVERIFY(!model->isSaved());
     QVERIFY(model->fileName().isEmpty());
     QVERIFY(action("save")->isEnabled());
+}
+
+// A relative src follows the map into its new folder: the picture stays on
+// the canvas, and the saved map, opened again, finds it.
+void TestControler::saveAsIntoAnotherFolderKeepsTheImage()
+{
+    makeImage(QStringLiteral("plan.png"), 40, 30);
+    const QString mapPath = m_dir->filePath(QStringLiteral("plan.map"));
+    QVERIFY(writeTextFile(mapPath, QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\"/>\n"
+                                                  "<map name=\"plan\">\n<area coords=\"1,2,3,4\"/>\n</map>\n")));
+    m_window->loadFile(mapPath);
+    ULVModel *model = m_window->currentModel();
+    QVERIFY(model && model->image() && !model->image()->isNull());
+
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("site/maps")));
+    const QString moved = m_dir->filePath(QStringLiteral("site/maps/plan.map"));
+    m_saveAnswers << moved;
+    action("saveAs")->trigger();
+    QVERIFY(m_warnings.isEmpty());
+    QCOMPARE(model->fileName(), moved);
+    QVERIFY(model->isSaved());
+    QCOMPARE(model->imageAttribute(ULV::ATTR_SRC), QStringLiteral("../../plan.png"));
+    QCOMPARE(model->image()->size(), QSize(40, 30));
+    QCOMPARE(readTextFile(moved), model->code(true));
+    // the code viewer shows the new address at once
+    QVERIFY(m_window->htmlViewer->toPlainText().contains(QStringLiteral("src=\"../../plan.png\"")));
+
+    ULVModel reread;
+    QVERIFY(reread.readCode(readTextFile(moved)));
+    reread.setFileName(moved);
+    QCOMPARE(reread.image()->size(), QSize(40, 30));
 }
 
 // Switching to another document redraws every view: the busy cursor is up

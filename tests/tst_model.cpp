@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ulvaddresses.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
 #include "ulvsceneitem.h"
@@ -117,6 +118,109 @@ private Q_SLOTS:
         QCOMPARE(model.image()->size(), QSize(4, 3));
         model.setImageAttribute(QStringLiteral("src"), QStringLiteral("/no/such/file.png"));
         QVERIFY(model.image()->isNull());
+    }
+
+    void rebasedImageSource_data()
+    {
+        QTest::addColumn<QString>("src");
+        QTest::addColumn<QString>("oldFolder");
+        QTest::addColumn<QString>("newFolder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("into a sibling folder") << "pics/a.png" << "/m/maps" << "/m/other" << "../maps/pics/a.png";
+        QTest::newRow("into a subfolder") << "pics/a.png" << "/m/maps" << "/m/maps/sub" << "../pics/a.png";
+        QTest::newRow("up to the parent") << "../pics/a.png" << "/m/maps/sub" << "/m/maps" << "pics/a.png";
+        QTest::newRow("same folder unchanged") << "./pics//a.png" << "/m/maps" << "/m/maps/" << "./pics//a.png";
+        QTest::newRow("absolute path stays") << "/data/a.png" << "/m/maps" << "/m/other" << "/data/a.png";
+        QTest::newRow("web address stays")
+            << "http://example.org/a.png" << "/m/maps" << "/m/other" << "http://example.org/a.png";
+        QTest::newRow("file URL stays") << "file:///data/a.png" << "/m/maps" << "/m/other" << "file:///data/a.png";
+        QTest::newRow("empty stays") << "" << "/m/maps" << "/m/other" << "";
+    }
+
+    void rebasedImageSource()
+    {
+        QFETCH(QString, src);
+        QFETCH(QString, oldFolder);
+        QFETCH(QString, newFolder);
+        QFETCH(QString, expected);
+        QCOMPARE(::rebasedImageSource(src, oldFolder, newFolder), expected);
+    }
+
+    // "Enregistrer sous" into another folder: the image is still found, the
+    // written code points at it, and so do the undo snapshots.
+    void moveToAnotherFolder()
+    {
+        ULVModel model;
+        model.setFileName(m_dir.filePath(QStringLiteral("maps/x.map")));
+        model.setImageAttribute(QStringLiteral("src"), QStringLiteral("pics/a.png"));
+        model.setImageAttribute(QStringLiteral("alt"), QStringLiteral("before"));
+        model.recordChange(ULV::FromCommand, ULV::GeneralChange);
+        model.setImageAttribute(QStringLiteral("alt"), QStringLiteral("after"));
+        model.recordChange(ULV::FromImageProperties, ULV::GeneralChange);
+        const quint64 revision = model.revision();
+
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("moved/deeper")));
+        const QString target = m_dir.filePath(QStringLiteral("moved/deeper/y.map"));
+        QCOMPARE(model.imageSourceFor(target), QStringLiteral("../../maps/pics/a.png"));
+        const QString written = model.codeForFile(target);
+        QVERIFY2(written.contains(QStringLiteral(" src=\"../../maps/pics/a.png\"")), qPrintable(written));
+        // Asking changes nothing.
+        QCOMPARE(model.imageAttribute(QStringLiteral("src")), QStringLiteral("pics/a.png"));
+        QCOMPARE(model.fileName(), m_dir.filePath(QStringLiteral("maps/x.map")));
+
+        QImage *const picture = model.image();
+        model.moveToFile(target);
+        QCOMPARE(model.fileName(), target);
+        QCOMPARE(model.imageAttribute(QStringLiteral("src")), QStringLiteral("../../maps/pics/a.png"));
+        QCOMPARE(model.code(true), written);
+        QVERIFY(model.revision() != revision);
+        QCOMPARE(model.image(), picture);
+        QCOMPARE(model.image()->size(), QSize(4, 3));
+
+        model.undo();
+        QCOMPARE(model.imageAttribute(QStringLiteral("alt")), QStringLiteral("before"));
+        QCOMPARE(model.imageAttribute(QStringLiteral("src")), QStringLiteral("../../maps/pics/a.png"));
+        QCOMPARE(model.image()->size(), QSize(4, 3));
+        model.redo();
+        QCOMPARE(model.code(true), written);
+    }
+
+    // A map never saved resolves a relative src against the working folder.
+    void firstSaveOfALooseDocument()
+    {
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.filePath(QStringLiteral("maps"))));
+        ULVModel model;
+        model.setImageAttribute(QStringLiteral("src"), QStringLiteral("pics/a.png"));
+        const QString target = m_dir.filePath(QStringLiteral("y.map"));
+        const QString expected = QStringLiteral("maps/pics/a.png");
+        QCOMPARE(model.imageSourceFor(target), expected);
+        model.moveToFile(target);
+        QDir::setCurrent(previous);
+        QCOMPARE(model.imageAttribute(QStringLiteral("src")), expected);
+        QCOMPARE(model.image()->size(), QSize(4, 3));
+    }
+
+    // An absolute src, and a move within the folder, leave the code alone.
+    void moveThatKeepsTheSource()
+    {
+        ULVModel model;
+        model.setFileName(m_dir.filePath(QStringLiteral("maps/x.map")));
+        const QString absolute = m_dir.filePath(QStringLiteral("maps/pics/a.png"));
+        model.setImageAttribute(QStringLiteral("src"), absolute);
+        model.recordChange(ULV::FromCommand, ULV::GeneralChange);
+        const QString code = model.code(true);
+        QCOMPARE(model.codeForFile(m_dir.filePath(QStringLiteral("elsewhere/y.map"))), code);
+        model.moveToFile(m_dir.filePath(QStringLiteral("elsewhere/y.map")));
+        QCOMPARE(model.code(true), code);
+        QCOMPARE(model.history().current(), code);
+
+        ULVModel relative;
+        relative.setFileName(m_dir.filePath(QStringLiteral("maps/x.map")));
+        relative.setImageAttribute(QStringLiteral("src"), QStringLiteral("pics/a.png"));
+        const QString before = relative.code(true);
+        relative.moveToFile(m_dir.filePath(QStringLiteral("maps/renamed.map")));
+        QCOMPARE(relative.code(true), before);
     }
 
     void changedFileIsDecodedAgain()

@@ -24,6 +24,32 @@ private:
 
     static ULVItem *area(ULVModel &model, int index) { return model.items().at(index); }
 
+    // The document as one line: the image attributes, then each area's shape
+    // kind, geometry (as the canvas item has it), colour and stored attributes.
+    static QString describe(const ULVModel &model)
+    {
+        QStringList parts;
+        QString image = QStringLiteral("img");
+        const QMap<QString, QString> attributes = model.imageAttributes();
+        for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+            image += QStringLiteral(" %1=\"%2\"").arg(it.key(), it.value());
+        parts << image;
+        const QVector<ULVItem *> items = model.items();
+        for (const ULVItem *item : items) {
+            const int shape = item->sceneItem()->shapeType();
+            QString text = QStringLiteral("%1 %2 %3")
+                               .arg(QLatin1StringView(shape == ULV::CircleShape ? "circle"
+                                                      : shape == ULV::PolyShape ? "poly"
+                                                                                : "rect"),
+                                    item->sceneItem()->coords(), item->color().name(QColor::HexArgb));
+            const QMap<QString, QString> own = item->attributes();
+            for (auto it = own.cbegin(); it != own.cend(); ++it)
+                text += QStringLiteral(" %1=\"%2\"").arg(it.key(), it.value());
+            parts << text;
+        }
+        return parts.join(QStringLiteral(" | "));
+    }
+
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -160,61 +186,123 @@ private Q_SLOTS:
         QCOMPARE(line, 6);
     }
 
-    void lenientReading()
+    // Hand-written and older map code, one case per row: what the reader
+    // makes of it, and that the code written from it reads back the same.
+    void lenientReading_data()
     {
-        const QString code = QStringLiteral(
-            "<IMG src=\"ignored.png\"/>\n"
-            "<img SRC=\"file:///C:/x.png\" UseMap=\"#m\" Alt=\"A\"/>\n"
-            "<map name=\"other\">\n"
-            "  text <!-- a comment -->\n"
-            "  <AREA shape=\"CIRCLE\" coords=\"50,50,10\" COLOR=\"4294901760\" HREF=\"file:///a/file:///b.html\"/>\n"
-            "  <area shape=\"FreeHand\" coords=\"0,0,10,0,5,5\" color=\"red\"/>\n"
-            "  <area shape=\"square\" coords=\"1,2,3\"/>\n"
-            "  <area shape=\"square\" coords=\"1,2,3,4\" color=\"16711680\"/>\n"
-            "  <area coords=\"1,2,3,4,\"/>\n"
-            "  <area shape=\"poly\" COORDS=\"0,0,10,0,5,5\"/>\n"
-            "  <div shape=\"rect\" coords=\"0,0,1,1\"><area coords=\"9,9,9,9\"/></div>\n"
-            "</map>\n"
-            "<map><area coords=\"0,0,5,5\"/></map>\n");
-        ULVModel model;
-        QVERIFY(model.readCode(code, nullptr, nullptr, nullptr));
-        QCOMPARE(model.imageAttributes(),
-                 (QMap<QString, QString>{{"alt", "A"}, {"src", "C:/x.png"}, {"usemap", "#m"}}));
-        QCOMPARE(model.items().size(), 4);
-        ULVItem *circle = area(model, 0);
-        QCOMPARE(circle->sceneItem()->shapeType(), int(ULV::CircleShape));
-        QCOMPARE(circle->color(), QColor(255, 0, 0));
-        QCOMPARE(circle->attribute(QStringLiteral("href")), QStringLiteral("a/b.html"));
-        QVERIFY(!circle->attributes().contains(QStringLiteral("color")));
-        ULVItem *freeHand = area(model, 1);
-        QCOMPARE(freeHand->sceneItem()->shapeType(), int(ULV::PolyShape));
-        QCOMPARE(freeHand->color(), QColor(Qt::black));
-        QCOMPARE(freeHand->attribute(QStringLiteral("shape")), QStringLiteral("FreeHand"));
-        ULVItem *square = area(model, 2);
-        QCOMPARE(square->sceneItem()->shapeType(), int(ULV::RectShape));
-        QCOMPARE(square->color(), QColor(255, 0, 0)); // no alpha byte: still opaque
-        QCOMPARE(square->color().alpha(), 255);
-        // Upper-case COORDS is stored but does not give the geometry: that area
-        // is dropped. The div is read as an area; its own child is not.
-        QCOMPARE(area(model, 3)->attribute(QStringLiteral("coords")), QStringLiteral("0,0,1,1"));
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("expected");
+
+        // The image element and its attributes.
+        QTest::newRow("IMG in capitals is not the image")
+            << "<IMG src=\"ignored.png\"/>\n<img alt=\"A\"/>" << "img alt=\"A\"";
+        QTest::newRow("image attribute names lower-cased")
+            << "<img UseMap=\"#m\" Alt=\"A\"/>" << "img alt=\"A\" usemap=\"#m\"";
+        QTest::newRow("image attribute repeated in another case: first wins")
+            << "<img Alt=\"first\" ALT=\"second\" usemap=\"#m\"/>" << "img alt=\"first\" usemap=\"#m\"";
+
+        // src: a file URL names a local file; the writer's prefix comes off.
+        QTest::newRow("src file URL is the local file")
+            << "<img SRC=\"file:///home/u/plan.png\"/>" << "img src=\"/home/u/plan.png\"";
+        QTest::newRow("src file URL percent-encoded")
+            << "<img src=\"file:///home/u/my%20plan.png\"/>" << "img src=\"/home/u/my plan.png\"";
+        QTest::newRow("src file URL with a host")
+            << "<img src=\"file://server/share/plan.png\"/>" << "img src=\"//server/share/plan.png\"";
+        QTest::newRow("src as written before an absolute path")
+            << "<img src=\"file:////data/plan.png\"/>" << "img src=\"/data/plan.png\"";
+        QTest::newRow("src relative path kept")
+            << "<img src=\"pics/file:///plan.png\"/>" << "img src=\"pics/file:///plan.png\"";
+        QTest::newRow("src web address kept")
+            << "<img src=\"http://example.org/plan.png\"/>" << "img src=\"http://example.org/plan.png\"";
+
+        // href: a URL stored as typed; only the writer's old prefix comes off.
+        const QString map = QStringLiteral("<map>\n<area coords=\"0,0,5,5\" href=\"%1\"/>\n</map>");
+        const QString area = QStringLiteral("img | rect 0,0,5,5 #ff000000 coords=\"0,0,5,5\" href=\"%1\"");
+        QTest::newRow("href from the site root kept")
+            << map.arg("/contact.html") << area.arg("/contact.html");
+        QTest::newRow("href as written before an absolute path")
+            << map.arg("file:////contact.html") << area.arg("/contact.html");
+        QTest::newRow("href file URL kept")
+            << map.arg("file:///home/u/page.html") << area.arg("file:///home/u/page.html");
+        QTest::newRow("href with file:/// inside kept")
+            << map.arg("file:///a/file:///b.html") << area.arg("file:///a/file:///b.html");
+        QTest::newRow("href web address kept")
+            << map.arg("https://example.org/?a=1&amp;b=2") << area.arg("https://example.org/?a=1&b=2");
+        QTest::newRow("HREF in capitals")
+            << "<map><area coords=\"0,0,5,5\" HREF=\"file:////x.html\"/></map>"
+            << "img | rect 0,0,5,5 #ff000000 coords=\"0,0,5,5\" href=\"/x.html\"";
+
+        // The map and its children.
+        QTest::newRow("map's own name is not read")
+            << "<img usemap=\"#m\"/><map name=\"other\"><area coords=\"1,2,3,4\"/></map>"
+            << "img usemap=\"#m\" | rect 1,2,3,4 #ff000000 coords=\"1,2,3,4\"";
+        QTest::newRow("text and comments in the map skipped")
+            << "<map>\n  text <!-- a comment -->\n  <area coords=\"1,2,3,4\"/>\n</map>"
+            << "img | rect 1,2,3,4 #ff000000 coords=\"1,2,3,4\"";
+        QTest::newRow("any element child is an area, its own children are not")
+            << "<map><div shape=\"rect\" coords=\"0,0,1,1\"><area coords=\"9,9,9,9\"/></div></map>"
+            << "img | rect 0,0,1,1 #ff000000 coords=\"0,0,1,1\" shape=\"rect\"";
+        QTest::newRow("only the first map")
+            << "<map><area coords=\"1,2,3,4\"/></map>\n<map><area coords=\"0,0,5,5\"/></map>"
+            << "img | rect 1,2,3,4 #ff000000 coords=\"1,2,3,4\"";
+
+        // Shapes and colours.
+        QTest::newRow("AREA in capitals, CIRCLE, COLOR")
+            << "<map><AREA shape=\"CIRCLE\" coords=\"50,50,10\" COLOR=\"4294901760\"/></map>"
+            << "img | circle 50,50,10 #ffff0000 coords=\"50,50,10\" shape=\"CIRCLE\"";
+        QTest::newRow("FreeHand is a polygon, stored as written")
+            << "<map><area shape=\"FreeHand\" coords=\"0,0,10,0,5,5\"/></map>"
+            << "img | poly 0,0,10,0,5,5 #ff000000 coords=\"0,0,10,0,5,5\" shape=\"FreeHand\"";
+        QTest::newRow("colour that is no number gives black")
+            << "<map><area coords=\"1,2,3,4\" color=\"red\"/></map>"
+            << "img | rect 1,2,3,4 #ff000000 coords=\"1,2,3,4\"";
+        QTest::newRow("colour without alpha byte is opaque")
+            << "<map><area coords=\"1,2,3,4\" color=\"16711680\"/></map>"
+            << "img | rect 1,2,3,4 #ffff0000 coords=\"1,2,3,4\"";
+        QTest::newRow("colour repeated in another case: first wins")
+            << "<map><area coords=\"1,2,3,4\" color=\"255\" COLOR=\"16711680\"/></map>"
+            << "img | rect 1,2,3,4 #ff0000ff coords=\"1,2,3,4\"";
+        QTest::newRow("unknown shape with rectangle coords is a rectangle")
+            << "<map><area shape=\"square\" coords=\"1,2,3,4\"/></map>"
+            << "img | rect 1,2,3,4 #ff000000 coords=\"1,2,3,4\" shape=\"square\"";
+        QTest::newRow("unknown shape with three coords is dropped")
+            << "<map><area shape=\"square\" coords=\"1,2,3\"/><area coords=\"0,0,5,5\"/></map>"
+            << "img | rect 0,0,5,5 #ff000000 coords=\"0,0,5,5\"";
+        QTest::newRow("trailing comma in coords is dropped")
+            << "<map><area coords=\"1,2,3,4,\"/><area coords=\"0,0,5,5\"/></map>"
+            << "img | rect 0,0,5,5 #ff000000 coords=\"0,0,5,5\"";
+
+        // Attribute names in capitals, as older HTML writes them.
+        QTest::newRow("SHAPE and COORDS give the geometry")
+            << "<map><area SHAPE=\"circle\" COORDS=\"5,5,5\"/></map>"
+            << "img | circle 5,5,5 #ff000000 coords=\"5,5,5\" shape=\"circle\"";
+        QTest::newRow("upper-case COORDS of a polygon")
+            << "<map><area shape=\"poly\" COORDS=\"0,0,10,0,5,5\"/></map>"
+            << "img | poly 0,0,10,0,5,5 #ff000000 coords=\"0,0,10,0,5,5\" shape=\"poly\"";
+        QTest::newRow("shape and coords repeated in another case: first wins")
+            << "<map><area coords=\"10,20,110,80\" shape=\"clu\" COORDS=\"50,50ata\" SHAPE=\"circle\"/></map>"
+            << "img | rect 10,20,110,80 #ff000000 coords=\"10,20,110,80\" shape=\"clu\"";
+        QTest::newRow("upper-case first, lower-case second")
+            << "<map><area COORDS=\"5,5,5\" SHAPE=\"circle\" shape=\"rect\" coords=\"1,2,3,4\"/></map>"
+            << "img | circle 5,5,5 #ff000000 coords=\"5,5,5\" shape=\"circle\"";
+        QTest::newRow("href repeated in another case: first wins")
+            << "<map><area coords=\"0,0,5,5\" Href=\"a.html\" href=\"b.html\"/></map>"
+            << "img | rect 0,0,5,5 #ff000000 coords=\"0,0,5,5\" href=\"a.html\"";
     }
 
-    // Names repeated in another letter case: the stored text is the one that
-    // gave the geometry, so the written code reads back the same.
-    void caseVariantsRoundTrip()
+    void lenientReading()
     {
-        const QString code = QStringLiteral(
-            "<img src=\"a.png\" usemap=\"#m\"/>\n<map name=\"m\">\n"
-            "<area coords=\"10,20,110,80\" shape=\"clu\" COORDS=\"50,50ata\" SHAPE=\"circle\"/>\n"
-            "</map>\n");
-        ULVModel first;
-        QVERIFY(first.readCode(code, nullptr, nullptr, nullptr));
-        QCOMPARE(first.items().size(), 1);
-        QCOMPARE(area(first, 0)->attribute(QStringLiteral("coords")), QStringLiteral("10,20,110,80"));
-        QCOMPARE(area(first, 0)->attribute(QStringLiteral("shape")), QStringLiteral("clu"));
-        ULVModel second;
-        QVERIFY(second.readCode(first.code(true), nullptr, nullptr, nullptr));
-        QCOMPARE(second.code(true), first.code(true));
+        QFETCH(QString, code);
+        QFETCH(QString, expected);
+        ULVModel model;
+        QString message;
+        QVERIFY2(model.readCode(code, &message, nullptr, nullptr), qPrintable(message));
+        QCOMPARE(describe(model), expected);
+        // What the writer makes of it reads back as the same document.
+        ULVModel again;
+        QVERIFY2(again.readCode(model.code(true), &message, nullptr, nullptr), qPrintable(message));
+        QCOMPARE(describe(again), expected);
+        QCOMPARE(again.code(true), model.code(true));
     }
 
     // Control characters XML cannot hold are left out when writing, so the

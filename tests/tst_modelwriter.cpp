@@ -93,11 +93,14 @@ private Q_SLOTS:
         QTest::newRow("relative and web")
             << "pics/a.png" << "http://example.org/x.html" << "/abs/desc.html"
             << "pics/a.png" << "http://example.org/x.html";
+        // A link from the site root is a URL: written as typed.
         QTest::newRow("site root href")
-            << "/data/a.png" << "/index.html" << "" << "file:////data/a.png" << "file:////index.html";
+            << "/data/a.png" << "/index.html" << "" << "file:////data/a.png" << "/index.html";
+        QTest::newRow("file URL href")
+            << "/data/a.png" << "file:///data/a.html" << "" << "file:////data/a.png" << "file:///data/a.html";
 #ifdef Q_OS_WIN
         QTest::newRow("drive letter")
-            << "C:/maps/a.png" << "C:/maps/a.html" << "" << "file:///C:/maps/a.png" << "file:///C:/maps/a.html";
+            << "C:/maps/a.png" << "C:/maps/a.html" << "" << "file:///C:/maps/a.png" << "C:/maps/a.html";
 #else
         QTest::newRow("drive letter is relative here")
             << "C:/maps/a.png" << "C:/maps/a.html" << "" << "C:/maps/a.png" << "C:/maps/a.html";
@@ -120,7 +123,7 @@ private Q_SLOTS:
         const QString code = model.code(false);
         QVERIFY2(code.contains(QStringLiteral(" src=\"%1\"").arg(expectedSrc)), qPrintable(code));
         QVERIFY2(code.contains(QStringLiteral(" href=\"%1\"").arg(expectedHref)), qPrintable(code));
-        // Only src and href get the prefix.
+        // Only src gets the prefix.
         QCOMPARE(code.count(QStringLiteral(" longdesc=\"%1\"").arg(longdesc)), 2);
     }
 

@@ -48,6 +48,12 @@ void ULVHistory::forward()
         ++m_index;
 }
 
+void ULVHistory::rewrite(const std::function<void(QByteArray &)> &edit)
+{
+    for (QByteArray &packed : m_list)
+        edit(packed);
+}
+
 qint64 ULVHistory::storedBytes() const
 {
     qint64 total = 0;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 // A document's snapshots of its map code, oldest first, with the index of the
 // one that matches the document's present state (-1 while empty) and the most
 // snapshots kept (0: no limit).
@@ -31,6 +33,10 @@ public:
     int index() const { return m_index; }
     int limit() const { return m_limit; }
     bool isEmpty() const { return m_list.isEmpty(); }
+    // Lets edit change every stored snapshot in place (a map moved to another
+    // folder rewrites its image address in each of them).
+    void rewrite(const std::function<void(QByteArray &packed)> &edit);
+
     // Bytes held by the stored snapshots.
     qint64 storedBytes() const;
 

@@ -138,6 +138,18 @@ public:
     // The map code: one <img> element and one <map> element of <area> elements,
     // each area's colour added as a color attribute when withColors is true.
     QString code(bool withColors) const;
+    // The src that names the same image once the map is saved as fileName: a
+    // relative file path is rewritten relative to that file's folder (the
+    // working folder stands for a map never saved); anything else stays.
+    QString imageSourceFor(const QString &fileName) const;
+    // code(true) as it will be once the map is moved to fileName: what saving
+    // there writes.
+    QString codeForFile(const QString &fileName) const;
+    // Gives the map a file name in what may be another folder: src becomes
+    // imageSourceFor(fileName), in the undo snapshots too, so that the image
+    // stays found and the saved map points at it.
+    void moveToFile(const QString &fileName);
+
     // Reads map code into the document. False, with the parser's message, line
     // and column (each out-parameter may be null), leaves the document untouched.
     bool readCode(const QString &code, QString *errorMessage = nullptr,
@@ -160,6 +172,8 @@ Q_SIGNALS:
 
 private:
     static quint64 nextRevision();
+    static void rebaseSnapshot(QByteArray &packed, const QString &oldFolder, const QString &newFolder);
+    QString writeCode(bool withColors, const QString *imageSource) const;
     void stepHistory(bool forward);
     void dropItem(ULVItem *item);
     void freeDropped();

@@ -4,9 +4,11 @@
 #include "ulvmodel.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include "ulv.h"
+#include "ulvaddresses.h"
 #include "ulvitem.h"
 #include "ulvsceneitem.h"
 
@@ -59,54 +61,64 @@ QString lowerName(QStringView name)
     return name.toString().toLower();
 }
 
-QString withoutFileScheme(QStringView value)
+// Attribute names are compared without regard to letter case, as in HTML, and
+// a name repeated in another case counts once: its first occurrence wins, as
+// in a browser. The names seen so far are kept here, lower-cased.
+class SeenNames
 {
-    static const QString scheme = QStringLiteral("file:///");
-    QString text = value.toString();
-    if (value.contains(scheme))
-        text.remove(scheme);
-    return text;
-}
+public:
+    // False when name was seen before; otherwise notes it.
+    bool add(const QString &name)
+    {
+        for (const QString &seen : std::as_const(m_names)) {
+            if (seen == name)
+                return false;
+        }
+        m_names.append(name);
+        return true;
+    }
+
+private:
+    QVarLengthArray<QString, 16> m_names;
+};
 
 // The area of one element child of the map, or null when its coords do not
 // suit its shape.
 std::unique_ptr<ULVItem> makeArea(const QXmlStreamAttributes &attributes)
 {
-    // shape and coords count only under their exact names.
+    // The first shape and coords, in any letter case, give the geometry.
     QStringView shape;
     QStringView coords;
+    bool haveShape = false;
+    bool haveCoords = false;
     for (const QXmlStreamAttribute &attribute : attributes) {
-        if (attribute.qualifiedName() == ULV::ATTR_SHAPE)
+        const QStringView name = attribute.qualifiedName();
+        if (!haveShape && name.compare(ULV::ATTR_SHAPE, Qt::CaseInsensitive) == 0) {
             shape = attribute.value();
-        else if (attribute.qualifiedName() == ULV::ATTR_COORDS)
+            haveShape = true;
+        } else if (!haveCoords && name.compare(ULV::ATTR_COORDS, Qt::CaseInsensitive) == 0) {
             coords = attribute.value();
+            haveCoords = true;
+        }
     }
     auto sceneItem = std::make_unique<ULVSceneItem>(shapeTypeFromName(shape.toString()));
     if (!sceneItem->setCoords(coords.toString()))
         return nullptr;
     auto item = std::make_unique<ULVItem>(sceneItem.release());
-    bool storedCoords = false;
-    bool storedShape = false;
+    SeenNames seen;
     for (const QXmlStreamAttribute &attribute : attributes) {
         const QString name = lowerName(attribute.qualifiedName());
-        storedCoords = storedCoords || name == ULV::ATTR_COORDS;
-        storedShape = storedShape || name == ULV::ATTR_SHAPE;
+        if (!seen.add(name))
+            continue;
         if (name == ULV::ATTR_COLOR) {
             const QRgb argb = attribute.value().toUInt(nullptr, 10);
             item->setColor(QColor::fromRgb(qRed(argb), qGreen(argb), qBlue(argb)));
         } else if (name == ULV::ATTR_HREF) {
-            item->setAttribute(name, withoutFileScheme(attribute.value()));
+            item->setAttribute(name, hrefFromCode(attribute.value()));
         } else {
             item->setAttribute(name, attribute.value().toString());
         }
     }
-    // A name repeated in another letter case (COORDS after coords) must not
-    // leave a stored text other than the one that gave the geometry, or the
-    // written code would read back differently.
-    if (storedCoords)
-        item->setAttribute(ULV::ATTR_COORDS, coords.toString());
-    if (storedShape)
-        item->setAttribute(ULV::ATTR_SHAPE, shape.toString());
     return item;
 }
 
@@ -169,11 +181,13 @@ bool ULVModel::readCode(const QString &code, QString *errorMessage, int *errorLi
     m_items.clear();
     m_imageAttributes.clear();
 
+    SeenNames seen;
     for (const QXmlStreamAttribute &attribute : std::as_const(imageAttributes)) {
         const QString name = lowerName(attribute.qualifiedName());
-        // The writer puts file:/// before absolute paths.
+        if (!seen.add(name))
+            continue;
         if (name == ULV::ATTR_SRC)
-            setImageAttribute(name, withoutFileScheme(attribute.value()));
+            setImageAttribute(name, srcFromCode(attribute.value()));
         else
             setImageAttribute(name, attribute.value().toString());
     }

@@ -1,36 +1,23 @@
-// The map code writer: ULVModel::code. The text is written directly, in the
+// The map code writer: ULVModel::code, and the code a map will have in
+// another folder (codeForFile, moveToFile). The text is written directly, in the
 // layout of the toolkit's DOM serialiser with an indentation of 4, but with the
 // attributes in a fixed order (by name, an area's colour last, the map's name
 // before its id) so that the same document always gives the same text.
 
 #include "ulvmodel.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
 #include "ulv.h"
+#include "ulvaddresses.h"
 #include "ulvitem.h"
 #include "ulvsceneitem.h"
 
 namespace {
-
-// True for what QFileInfo calls an absolute path. Values are mostly relative
-// addresses, so the common answers avoid building a QFileInfo.
-bool isAbsolutePath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return !QFileInfo(path).isRelative();
-#else
-    if (path.isEmpty())
-        return false;
-    if (path.at(0) == u'/')
-        return true;
-    if (path.at(0) == u':') // resource paths
-        return !QFileInfo(path).isRelative();
-    return false;
-#endif
-}
 
 // Escapes an attribute value as the DOM serialiser does: &, < and " as entity
 // references, > only after "]]", tab, line feed and carriage return as
@@ -99,11 +86,81 @@ void appendAttribute(QString &out, const QString &name, const QString &value)
     out += u'"';
 }
 
-const QString fileScheme = QStringLiteral("file:///");
+// The folder against which a relative src of a map saved as fileName is
+// resolved: the map's folder, or the working folder for a map never saved
+// (where the image loader looks for it).
+QString folderOf(const QString &fileName)
+{
+    return fileName.isEmpty() ? QDir::currentPath() : QFileInfo(fileName).absolutePath();
+}
 
 } // namespace
 
 QString ULVModel::code(bool withColors) const
+{
+    return writeCode(withColors, nullptr);
+}
+
+QString ULVModel::imageSourceFor(const QString &fileName) const
+{
+    return rebasedImageSource(m_imageAttributes.value(ULV::ATTR_SRC), folderOf(m_fileName), folderOf(fileName));
+}
+
+QString ULVModel::codeForFile(const QString &fileName) const
+{
+    const QString src = imageSourceFor(fileName);
+    return writeCode(true, &src);
+}
+
+void ULVModel::moveToFile(const QString &fileName)
+{
+    const QString oldFolder = folderOf(m_fileName);
+    const QString newFolder = folderOf(fileName);
+    const auto src = m_imageAttributes.find(ULV::ATTR_SRC);
+    if (src != m_imageAttributes.end()) {
+        const QString moved = rebasedImageSource(*src, oldFolder, newFolder);
+        if (moved != *src) {
+            *src = moved;
+            m_revision = nextRevision();
+        }
+        // Undo must find the image too: every snapshot's src moves the same way.
+        m_history.rewrite([&](QByteArray &packed) { rebaseSnapshot(packed, oldFolder, newFolder); });
+    }
+    setFileName(fileName); // the same image file: the decoded picture is kept
+}
+
+// A snapshot is the writer's text: its first line is the <img> element, with
+// src at most once and written as srcForCode does. Only that value is
+// replaced; the rest of the snapshot is copied as it is.
+void ULVModel::rebaseSnapshot(QByteArray &packed, const QString &oldFolder, const QString &newFolder)
+{
+    qsizetype lineEnd = packed.indexOf('\n');
+    if (lineEnd < 0)
+        lineEnd = packed.size();
+    const QByteArray marker(" src=\"");
+    const qsizetype start = packed.indexOf(marker);
+    if (start < 0 || start > lineEnd)
+        return;
+    const qsizetype valueStart = start + marker.size();
+    const qsizetype valueEnd = packed.indexOf('"', valueStart);
+    if (valueEnd < 0 || valueEnd > lineEnd)
+        return;
+    // The value as the reader sees it: entity and character references undone.
+    QXmlStreamReader reader(packed.left(lineEnd));
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (reader.tokenType() != QXmlStreamReader::StartElement)
+        return;
+    const QString src = srcFromCode(reader.attributes().value(ULV::ATTR_SRC));
+    const QString moved = rebasedImageSource(src, oldFolder, newFolder);
+    if (moved == src)
+        return;
+    QString escaped;
+    appendEscaped(escaped, srcForCode(moved));
+    packed.replace(valueStart, valueEnd - valueStart, escaped.toUtf8());
+}
+
+QString ULVModel::writeCode(bool withColors, const QString *imageSource) const
 {
     QString out;
     // The last text's length is a good guess for this one's.
@@ -111,9 +168,8 @@ QString ULVModel::code(bool withColors) const
 
     out += QLatin1StringView("<img");
     for (auto it = m_imageAttributes.cbegin(); it != m_imageAttributes.cend(); ++it) {
-        // The reader removes every file:/// again.
-        if (it.key() == ULV::ATTR_SRC && isAbsolutePath(it.value()))
-            appendAttribute(out, it.key(), fileScheme + it.value());
+        if (it.key() == ULV::ATTR_SRC)
+            appendAttribute(out, it.key(), srcForCode(imageSource ? *imageSource : it.value()));
         else
             appendAttribute(out, it.key(), it.value());
     }
@@ -135,10 +191,7 @@ QString ULVModel::code(bool withColors) const
         for (const auto &[name, value] : item->m_attributes) {
             if (withColors && name == ULV::ATTR_COLOR)
                 continue; // the pen's colour replaces it
-            if (name == ULV::ATTR_HREF && isAbsolutePath(value))
-                appendAttribute(out, name, fileScheme + value);
-            else
-                appendAttribute(out, name, value);
+            appendAttribute(out, name, value); // href too: a URL is written as typed
         }
         if (withColors) {
             out += QLatin1StringView(" color=\"");

@@ -178,6 +178,8 @@ bool ULVControler::saveMap()
     // Write first: a failed write must leave the document modified, under its
     // old name, so that nothing is lost when the user then closes it.
     std::optional<ULVBusyCursor> busy(std::in_place);
+    // In another folder a relative src is rewritten to keep naming the image.
+    const bool srcMoves = model->imageSourceFor(fileName) != model->imageAttribute(ULV::ATTR_SRC);
     if (model->pageLink() && fileName == model->fileName()) {
         // A map of a page goes back into the page.
         QString message;
@@ -186,17 +188,21 @@ bool ULVControler::saveMap()
             m_dialogs.warning(this, ULV::TITLE, message);
             return false;
         }
-    } else if (!writeTextFile(fileName, model->code(true))) {
+    } else if (!writeTextFile(fileName, model->codeForFile(fileName))) {
         busy.reset();
         m_dialogs.warning(this, ULV::TITLE,
                           tr("Le fichier %1 n'a pas pu être enregistré").arg(QDir::toNativeSeparators(fileName)));
         return false;
     }
     if (fileName != model->fileName()) {
-        model->setFileName(fileName);
+        model->moveToFile(fileName);
         model->setPageLink(nullptr); // now a .map document
     }
     model->setSaved(true);
+    if (srcMoves) {
+        imageProperties->setModel(model);
+        htmlViewer->updateFromModel(model);
+    }
     m_autosave->remove(model);
     saveAction->setEnabled(false);
     recentDocuments->addFile(fileName);
