@@ -103,7 +103,7 @@ void TestPropertiesEditors::editorKind_data()
     QTest::newRow("border") << ULV::ATTR_BORDER << "number";
     QTest::newRow("hspace") << ULV::ATTR_HSPACE << "number";
     QTest::newRow("vspace") << ULV::ATTR_VSPACE << "number";
-    QTest::newRow("tabindex") << ULV::ATTR_TABINDEX << "number";
+    QTest::newRow("tabindex") << ULV::ATTR_TABINDEX << "position";
     QTest::newRow("width") << ULV::ATTR_WIDTH << "length";
     QTest::newRow("height") << ULV::ATTR_HEIGHT << "length";
     QTest::newRow("usemap") << ULV::ATTR_USEMAP << "usemap";
@@ -144,6 +144,12 @@ void TestPropertiesEditors::editorKind()
             QVERIFY(intValidator);
             QCOMPARE(intValidator->bottom(), 0);
             QCOMPARE(intValidator->top(), 2147483647);
+        }
+        if (kind == QLatin1String("position")) { // -1 leaves the keyboard order
+            auto *intValidator = qobject_cast<const QIntValidator *>(validator);
+            QVERIFY(intValidator);
+            QCOMPARE(intValidator->bottom(), -1);
+            QCOMPARE(intValidator->top(), 32767);
         }
     }
 }
@@ -213,6 +219,12 @@ void TestPropertiesEditors::validators_data()
     QTest::newRow("border -1") << ULV::ATTR_BORDER << "-1" << refused;
     QTest::newRow("border letters") << ULV::ATTR_BORDER << "ab" << refused;
     QTest::newRow("tabindex 3") << ULV::ATTR_TABINDEX << "3" << ok;
+    QTest::newRow("tabindex 0") << ULV::ATTR_TABINDEX << "0" << ok;
+    QTest::newRow("tabindex -1") << ULV::ATTR_TABINDEX << "-1" << ok;
+    QTest::newRow("tabindex minus while typing") << ULV::ATTR_TABINDEX << "-" << partial;
+    QTest::newRow("tabindex 32767") << ULV::ATTR_TABINDEX << "32767" << ok;
+    QTest::newRow("tabindex 32768") << ULV::ATTR_TABINDEX << "32768" << partial;
+    QTest::newRow("tabindex -2") << ULV::ATTR_TABINDEX << "-2" << refused;
     QTest::newRow("width 100") << ULV::ATTR_WIDTH << "100" << ok;
     QTest::newRow("width 50%") << ULV::ATTR_WIDTH << "50%" << ok;
     QTest::newRow("width 50px") << ULV::ATTR_WIDTH << "50px" << refused;

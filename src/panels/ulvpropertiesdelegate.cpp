@@ -65,6 +65,13 @@ QWidget *ULVPropertiesDelegate::createEditor(QWidget *parent, const QStyleOption
         combo->setEditable(false);
         return combo;
     }
+    if (name == ULV::ATTR_TABINDEX) {
+        // -1 takes an area out of the keyboard order; 32767 is the highest
+        // position browsers have always honoured.
+        auto *edit = new QLineEdit(parent);
+        edit->setValidator(new QIntValidator(-1, 32767, edit));
+        return edit;
+    }
     if (isNumberAttribute(name)) {
         auto *edit = new QLineEdit(parent);
         edit->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), edit));
