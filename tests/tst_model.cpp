@@ -120,6 +120,27 @@ private Q_SLOTS:
         QVERIFY(model.image()->isNull());
     }
 
+    void normalisedUsemap_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("hash added") << "plan" << "#plan";
+        QTest::newRow("hash kept") << "#plan" << "#plan";
+        QTest::newRow("leading blanks and line breaks go") << " \t\r\n#plan" << "#plan";
+        QTest::newRow("blanks inside and after stay") << "  my plan " << "#my plan ";
+        QTest::newRow("emptied name") << "" << "#";
+        QTest::newRow("only blanks") << "   " << "#";
+        QTest::newRow("no-break space is no blank") << QString(QChar(0xa0)) + "p" << QString("#") + QChar(0xa0) + "p";
+    }
+
+    // What the maps explorer and the image table store for a typed map name.
+    void normalisedUsemap()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(::normalisedUsemap(typed), stored);
+    }
+
     void rebasedImageSource_data()
     {
         QTest::addColumn<QString>("src");

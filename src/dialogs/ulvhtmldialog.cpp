@@ -21,12 +21,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryFile>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -218,29 +215,10 @@ void ULVHTMLDialog::showPage(const QString &page)
 {
     // The page is kept as built: the viewer's plain text turns non-breaking
     // spaces into spaces, and the file must get exactly what was built.
-    const QString old = m_pageText;
     m_pageText = page;
-    if (old == page)
-        return;
-
     // A keystroke changes a few characters of a page that may hold thousands
-    // of area lines: replace only the stretch that differs, so the viewer
-    // lays out and colours again only those lines.
-    const qsizetype common = std::min(old.size(), page.size());
-    qsizetype prefix = 0;
-    while (prefix < common && old.at(prefix) == page.at(prefix))
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < common - prefix && old.at(old.size() - 1 - suffix) == page.at(page.size() - 1 - suffix))
-        ++suffix;
-    if (old.isEmpty() || page.isEmpty() || m_viewer->document()->characterCount() != old.size() + 1) {
-        m_viewer->setPlainText(page);
-        return;
-    }
-    QTextCursor cursor(m_viewer->document());
-    cursor.setPosition(int(prefix));
-    cursor.setPosition(int(old.size() - suffix), QTextCursor::KeepAnchor);
-    cursor.insertText(page.mid(prefix, page.size() - prefix - suffix));
+    // of area lines: the viewer lays out and colours again only those lines.
+    m_viewer->replaceText(page);
 }
 
 QString ULVHTMLDialog::previewFolder() const

@@ -78,6 +78,18 @@ QString srcForCode(const QString &src)
     return isAbsoluteFilePath(src) ? WrittenPrefix + src : src;
 }
 
+QString normalisedUsemap(const QString &typed)
+{
+    qsizetype start = 0;
+    // The white space of a regular expression's \s: ASCII blanks and line breaks.
+    while (start < typed.size() && (typed.at(start) == u' ' || (typed.at(start) >= u'\t' && typed.at(start) <= u'\r')))
+        ++start;
+    QString value = typed.mid(start);
+    if (!value.startsWith(u'#'))
+        value.prepend(u'#');
+    return value;
+}
+
 QString rebasedImageSource(const QString &src, const QString &oldFolder, const QString &newFolder)
 {
     if (src.isEmpty() || !QFileInfo(src).isRelative() || hasUrlScheme(src))

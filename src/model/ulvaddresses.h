@@ -39,4 +39,9 @@ QString srcForCode(const QString &src);
 // relative to newFolder. Absolute paths, URLs and empty values stay.
 QString rebasedImageSource(const QString &src, const QString &oldFolder, const QString &newFolder);
 
+// The usemap value for a map name as typed: a reference to the map, so
+// leading white space goes and a "#" is put in front when missing (an
+// emptied name becomes "#").
+QString normalisedUsemap(const QString &typed);
+
 #endif // ULVADDRESSES_H

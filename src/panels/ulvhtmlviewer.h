@@ -25,15 +25,16 @@ public:
 
     ULVHTMLHighLighter *highLighter() const;
 
-private:
     // Puts the text in place, changing only the stretch that differs from the
-    // text shown, so that only those lines are coloured again.
-    void replaceText(const QString &text, bool whole);
+    // text shown, so that only those lines are coloured again; whole replaces
+    // everything (another document). The export dialog shows its page so.
+    void replaceText(const QString &text, bool whole = false);
 
+private:
     ULVModel *m_model = nullptr;              // not owned; only remembered
     ULVHTMLHighLighter *m_highLighter = nullptr; // owned by the text document
-    // The text updateFromModel last put in place, while nothing else has
-    // changed the document since (the export dialog sets its own text).
+    // The text replaceText last put in place, while nothing else has changed
+    // the document since.
     QString m_shownText;
     bool m_shownTextValid = false;
     bool m_replacing = false;

@@ -1,10 +1,10 @@
 #include "ulvimgpropertiestable.h"
 
 #include "ulv.h"
+#include "ulvaddresses.h"
 #include "ulvmodel.h"
 
 #include <QMap>
-#include <QRegularExpression>
 
 void ULVImgPropertiesTable::fillTable()
 {
@@ -23,18 +23,14 @@ void ULVImgPropertiesTable::writeBack()
     if (!model)
         return;
 
-    static const QRegularExpression leadingBlanks(QStringLiteral("^\\s*"));
     model->clearImageAttributes();
     for (int row = 0; row < rowCount(); ++row) {
         QString name;
         QString value;
         if (!rowCells(row, &name, &value))
             continue;
-        if (name == ULV::ATTR_USEMAP) {
-            value.remove(leadingBlanks);
-            if (!value.startsWith(QLatin1Char('#')))
-                value.prepend(QLatin1Char('#'));
-        }
+        if (name == ULV::ATTR_USEMAP)
+            value = normalisedUsemap(value);
         model->setImageAttribute(name, value);
     }
     model->recordChange(ULV::FromImageProperties, ULV::GeneralChange);

@@ -1,10 +1,10 @@
 #include "ulvmapsexplorer.h"
 
 #include "ulv.h"
+#include "ulvaddresses.h"
 #include "ulvmodel.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringListModel>
 
 namespace {
@@ -12,17 +12,6 @@ namespace {
 QString mapName(const ULVModel *model)
 {
     return model->imageAttributes().value(ULV::ATTR_USEMAP);
-}
-
-// The map name is a fragment reference: no leading white space, and a "#"
-// in front (an emptied name becomes "#").
-QString normalisedMapName(QString name)
-{
-    static const QRegularExpression leadingSpace(QStringLiteral("^\\s*"));
-    name.remove(leadingSpace);
-    if (!name.startsWith(QLatin1Char('#')))
-        name.prepend(QLatin1Char('#'));
-    return name;
 }
 
 } // namespace
@@ -180,7 +169,7 @@ void ULVMapsExplorer::updateModel()
         const int row = rowOf(document);
         if (row < 0)
             continue;
-        document->setImageAttribute(ULV::ATTR_USEMAP, normalisedMapName(m_names.at(row)));
+        document->setImageAttribute(ULV::ATTR_USEMAP, normalisedUsemap(m_names.at(row)));
         // Reaches updateMapName, which writes the normalised name into the row.
         document->recordChange(ULV::FromMapsExplorer, ULV::GeneralChange);
     }

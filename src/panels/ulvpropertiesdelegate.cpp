@@ -1,6 +1,7 @@
 #include "ulvpropertiesdelegate.h"
 
 #include "ulv.h"
+#include "ulvimagetypes.h"
 #include "ulvpropertiesbrowseeditor.h"
 
 #include <QComboBox>
@@ -41,8 +42,7 @@ bool ULVPropertiesDelegate::isAddressAttribute(const QString &name)
 
 QString ULVPropertiesDelegate::imageFilter()
 {
-    // every image type the program opens, each once
-    return tr("Images") + QStringLiteral(" (*.png *.gif *.jpg *.jpeg *.bmp *.ico *.tiff *.mng)");
+    return imageFileFilter(tr("Images"));
 }
 
 // The name sits in the same row, one column to the left of the value.

@@ -6,6 +6,7 @@
 #include "ulvautosave.h"
 #include "ulvhtmldialog.h"
 #include "ulvhtmlviewer.h"
+#include "ulvimagetypes.h"
 #include "ulvitem.h"
 #include "ulvmapsexplorer.h"
 #include "ulvmodel.h"
@@ -31,9 +32,6 @@
 namespace {
 
 const QString MapExtension = QStringLiteral("map");
-const QStringList ImageExtensions = {QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("jpg"),
-                                     QStringLiteral("jpeg"), QStringLiteral("bmp"), QStringLiteral("mng"),
-                                     QStringLiteral("tiff"), QStringLiteral("ico")};
 
 } // namespace
 
@@ -44,17 +42,14 @@ void ULVControler::loadFile(const QString &path)
         openMapFile(path);
     else if (isPageFileName(path))
         openPageFile(path);
-    else if (ImageExtensions.contains(extension))
+    else if (isImageExtension(extension))
         newMapFromImage(path);
 }
 
 void ULVControler::openImage()
 {
     const QString start = model ? model->imagePath() : appDir();
-    // each accepted image type once, so every file the program opens can be chosen
-    const QString file = m_dialogs.openFileName(
-        this, tr("Ouvrir un fichier"), start,
-        tr("Images") + QStringLiteral(" (*.png *.gif *.jpg *.jpeg *.bmp *.ico *.tiff *.mng)"));
+    const QString file = m_dialogs.openFileName(this, tr("Ouvrir un fichier"), start, imageFileFilter(tr("Images")));
     if (!file.isEmpty())
         newMapFromImage(file);
 }
