@@ -53,45 +53,77 @@ private Q_SLOTS:
         QVERIFY(photo.save(m_dir.filePath(QStringLiteral("photo.png"))));
     }
 
+    // A history driven by steps: "+text" pushes, "<" goes back, ">" forward.
+    // Each row gives what every push answered, the snapshots kept (oldest
+    // first) and the index reached.
+    void push_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("pushed");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<int>("index");
+
+        QTest::newRow("empty") << 3 << QStringList() << "" << QStringList() << -1;
+        QTest::newRow("first push") << 3 << QStringList{"+a"} << "1" << QStringList{"a"} << 0;
+        QTest::newRow("equal to the current: nothing stored")
+            << 3 << QStringList{"+a", "+a"} << "10" << QStringList{"a"} << 0;
+        QTest::newRow("non-ASCII text") << 3 << QStringList{"+a", QString::fromUtf8("+c é")} << "11"
+                                        << QStringList{"a", QString::fromUtf8("c é")} << 1;
+        QTest::newRow("back stops at the first")
+            << 3 << QStringList{"+a", "+b", "+c", "<", "<", "<"} << "111" << QStringList{"a", "b", "c"} << 0;
+        QTest::newRow("forward stops at the last")
+            << 3 << QStringList{"+a", "+b", "<", ">", ">"} << "11" << QStringList{"a", "b"} << 1;
+        QTest::newRow("equal to a current that is not the last: nothing changes")
+            << 3 << QStringList{"+a", "+b", "+c", "<", "<", "+a"} << "1110" << QStringList{"a", "b", "c"} << 0;
+        QTest::newRow("a new text drops the redo tail")
+            << 3 << QStringList{"+a", "+b", "+c", "<", "+d"} << "1111" << QStringList{"a", "b", "d"} << 2;
+        QTest::newRow("at the limit the oldest goes")
+            << 3 << QStringList{"+a", "+b", "+c", "+d", "+e"} << "11111" << QStringList{"c", "d", "e"} << 2;
+        QStringList hundred;
+        QStringList numbers;
+        for (int i = 0; i < 100; ++i) {
+            hundred << QStringLiteral("+%1").arg(i);
+            numbers << QString::number(i);
+        }
+        QTest::newRow("no limit") << 0 << hundred << QString(100, u'1') << numbers << 99;
+    }
+
     void push()
     {
-        ULVHistory history(3);
-        QVERIFY(history.isEmpty());
-        QCOMPARE(history.index(), -1);
-        QVERIFY(history.push(QStringLiteral("a")));
-        QVERIFY(!history.push(QStringLiteral("a")));
-        QVERIFY(history.push(QStringLiteral("b")));
-        QVERIFY(history.push(QString::fromUtf8("c é")));
-        QCOMPARE(history.current(), QString::fromUtf8("c é"));
-        history.back();
-        history.back();
-        history.back(); // stops at the first
-        QCOMPARE(history.index(), 0);
-        QCOMPARE(history.current(), QStringLiteral("a"));
-        // Equal to the current entry, which is not the last: nothing changes.
-        QVERIFY(!history.push(QStringLiteral("a")));
-        QCOMPARE(history.count(), 3);
-        QCOMPARE(history.index(), 0);
-        history.forward();
-        QCOMPARE(history.current(), QStringLiteral("b"));
-        // A new text drops the redo tail.
-        QVERIFY(history.push(QStringLiteral("d")));
-        QCOMPARE(history.count(), 3);
-        QCOMPARE(history.index(), 2);
-        history.forward(); // already last
-        QCOMPARE(history.current(), QStringLiteral("d"));
-        // At the limit the oldest goes.
-        QVERIFY(history.push(QStringLiteral("e")));
-        QCOMPARE(history.count(), 3);
-        QCOMPARE(history.index(), 2);
-        history.back();
-        history.back();
-        QCOMPARE(history.current(), QStringLiteral("b"));
+        QFETCH(int, limit);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, pushed);
+        QFETCH(QStringList, kept);
+        QFETCH(int, index);
 
-        ULVHistory unlimited(0);
-        for (int i = 0; i < 100; ++i)
-            QVERIFY(unlimited.push(QString::number(i)));
-        QCOMPARE(unlimited.count(), 100);
+        ULVHistory history(limit);
+        QString answers;
+        for (const QString &step : std::as_const(steps)) {
+            if (step == QLatin1String("<"))
+                history.back();
+            else if (step == QLatin1String(">"))
+                history.forward();
+            else
+                answers += history.push(step.mid(1)) ? u'1' : u'0';
+        }
+        QCOMPARE(answers, pushed);
+        QCOMPARE(history.index(), index);
+        QCOMPARE(history.count(), kept.size());
+        QCOMPARE(history.isEmpty(), kept.isEmpty());
+        if (kept.isEmpty())
+            return;
+        QCOMPARE(history.current(), kept.at(index));
+        // Every kept snapshot, walking from the first.
+        ULVHistory walk = history;
+        while (walk.index() > 0)
+            walk.back();
+        QStringList seen{walk.current()};
+        while (walk.index() < walk.count() - 1) {
+            walk.forward();
+            seen << walk.current();
+        }
+        QCOMPARE(seen, kept);
     }
 
     void fortyAreas()

@@ -25,8 +25,8 @@ private Q_SLOTS:
     void markedLineScrolledIntoView();
     void noDocument();
     void documentWithoutCurrentArea();
-    void firstAreaOnLine2();
-    void lastOfManyAreas();
+    void markedArea_data();
+    void markedArea();
     void strayCurrentItemMarksMapLine();
     void changedTextEqualsFreshView_data();
     void changedTextEqualsFreshView();
@@ -191,52 +191,54 @@ void TestHTMLViewer::documentWithoutCurrentArea()
     QVERIFY(viewer.extraSelections().isEmpty());
 }
 
-void TestHTMLViewer::firstAreaOnLine2()
+void TestHTMLViewer::markedArea_data()
 {
-    ULVHTMLViewer viewer;
-    viewer.resize(150, 200);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    ULVModel model;
-    fillDocument(model, 5);
-    model.setCurrentItem(model.items().first());
-    viewer.updateFromModel(&model);
-
-    const QList<QTextEdit::ExtraSelection> selections = viewer.extraSelections();
-    QCOMPARE(selections.size(), 1);
-    QCOMPARE(selections.first().cursor.blockNumber(), 2);
-    QVERIFY(selections.first().format.property(QTextFormat::FullWidthSelection).toBool());
-    QVERIFY(viewer.document()->findBlockByNumber(2).text().contains(QStringLiteral("page0.html")));
-    QCOMPARE(viewer.textCursor().blockNumber(), 2);
-    QCOMPARE(viewer.horizontalScrollBar()->value(), 0);
+    QTest::addColumn<int>("areas");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("scrolls");
+    QTest::addColumn<int>("other");
+    QTest::newRow("first area on line 2") << 5 << 0 << QSize(150, 200) << false << 4;
+    QTest::newRow("last of many areas") << 400 << 399 << QSize(300, 200) << true << 10;
 }
 
-void TestHTMLViewer::lastOfManyAreas()
+// The writer puts area k on line k + 2: the current area's line is marked
+// over the full width, holds the cursor and is scrolled into view.
+void TestHTMLViewer::markedArea()
 {
+    QFETCH(int, areas);
+    QFETCH(int, current);
+    QFETCH(QSize, size);
+    QFETCH(bool, scrolls);
+    QFETCH(int, other);
+
     ULVHTMLViewer viewer;
-    viewer.resize(300, 200);
+    viewer.resize(size);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     ULVModel model;
-    fillDocument(model, 400);
-    model.setCurrentItem(model.items().last());
+    fillDocument(model, areas);
+    model.setCurrentItem(model.items().at(current));
     viewer.updateFromModel(&model);
 
     const QList<QTextEdit::ExtraSelection> selections = viewer.extraSelections();
     QCOMPARE(selections.size(), 1);
-    QCOMPARE(selections.first().cursor.blockNumber(), 401);
-    QVERIFY(viewer.document()->findBlockByNumber(401).text().contains(QStringLiteral("page399.html")));
-    QTRY_VERIFY(viewer.verticalScrollBar()->value() > 0);
+    QCOMPARE(selections.first().cursor.blockNumber(), current + 2);
+    QVERIFY(selections.first().format.property(QTextFormat::FullWidthSelection).toBool());
+    QVERIFY(viewer.document()->findBlockByNumber(current + 2).text().contains(QStringLiteral("page%1.html").arg(current)));
+    QCOMPARE(viewer.textCursor().blockNumber(), current + 2);
+    if (scrolls)
+        QTRY_VERIFY(viewer.verticalScrollBar()->value() > 0);
     const QRect cursorRect = viewer.cursorRect();
     QVERIFY(cursorRect.top() >= 0);
     QVERIFY(cursorRect.bottom() <= viewer.viewport()->height());
     QCOMPARE(viewer.horizontalScrollBar()->value(), 0);
 
     // another current area is marked instead, not in addition
-    model.setCurrentItem(model.items().at(10));
+    model.setCurrentItem(model.items().at(other));
     viewer.updateFromModel(&model);
     QCOMPARE(viewer.extraSelections().size(), 1);
-    QCOMPARE(viewer.extraSelections().first().cursor.blockNumber(), 12);
+    QCOMPARE(viewer.extraSelections().first().cursor.blockNumber(), other + 2);
 }
 
 // A current item missing from the list counts as position -1, so line 1.

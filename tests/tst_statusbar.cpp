@@ -166,7 +166,8 @@ ULVItem *TestStatusbar::addRect(ULVModel &model, const QString &coords, const QP
 {
     auto *sceneItem = new ULVSceneItem(ULV::RectShape);
     sceneItem->setCoords(coords);
-    sceneItem->setPos(pos);
+    // setCoords places the item; pos moves it from there
+    sceneItem->moveBy(pos.x(), pos.y());
     auto *item = new ULVItem(sceneItem);
     model.addItem(item);
     return item;
@@ -188,9 +189,7 @@ void TestStatusbar::refreshFromDocument()
     const QList<QLabel *> labels = permanentLabels(bar);
     QCOMPARE(labels.at(0)->text(), QStringLiteral("Image : 800 x 600 x 32 (33.3333 %)\t"));
     QCOMPARE(labels.at(1)->text(), QString());
-    const QRectF box = item->sceneItem()->boundingRect();
-    QCOMPARE(labels.at(2)->text(), ULVStatusbar::itemText(box, item->sceneItem()->pos()));
-    QVERIFY(labels.at(2)->text().startsWith(QStringLiteral("Item : ")));
+    QCOMPARE(labels.at(2)->text(), QStringLiteral("Item : 10, 20 ==> 40, 60 (30 x 40)\t"));
 
     bar.setMouseInfo(120, 45);
     QCOMPARE(labels.at(1)->text(), QStringLiteral("Souris : 120, 45\t"));
@@ -199,9 +198,9 @@ void TestStatusbar::refreshFromDocument()
     QCOMPARE(labels.at(1)->text(), QStringLiteral("Souris : 120, 45\t"));
 
     // a moved item shows its scene position
-    item->sceneItem()->setPos(100, 0);
+    item->sceneItem()->moveBy(100, 0);
     bar.updateFromModel(&model);
-    QCOMPARE(labels.at(2)->text(), ULVStatusbar::itemText(box, QPointF(100, 0)));
+    QCOMPARE(labels.at(2)->text(), QStringLiteral("Item : 110, 20 ==> 140, 60 (30 x 40)\t"));
 }
 
 void TestStatusbar::missingImageStillShowsItem()
@@ -214,7 +213,7 @@ void TestStatusbar::missingImageStillShowsItem()
     bar.updateFromModel(&model);
     const QList<QLabel *> labels = permanentLabels(bar);
     QCOMPARE(labels.at(0)->text(), QString());
-    QVERIFY(!labels.at(2)->text().isEmpty());
+    QCOMPARE(labels.at(2)->text(), QStringLiteral("Item : 1, 2 ==> 3, 4 (2 x 2)\t"));
 }
 
 void TestStatusbar::noCurrentArea()
@@ -243,8 +242,11 @@ void TestStatusbar::closingLastDocumentEmptiesLabels()
     ULVStatusbar bar;
     bar.updateFromModel(model.get());
     bar.setMouseInfo(1, 2);
+    QStringList shown;
     for (QLabel *label : permanentLabels(bar))
-        QVERIFY(!label->text().isEmpty());
+        shown << label->text();
+    QCOMPARE(shown, QStringList({QStringLiteral("Image : 20 x 10 x 32 (100 %)\t"), QStringLiteral("Souris : 1, 2\t"),
+                                 QStringLiteral("Item : 1, 2 ==> 3, 4 (2 x 2)\t")}));
 
     bar.updateFromModel(nullptr);
     model.reset();
