@@ -6,8 +6,10 @@
 #include "ulvmodel.h"
 #include "ulvpaths.h"
 #include "ulvsettings.h"
+#include "ulvsvgwriter.h"
 #include "ulvtextfile.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -104,9 +106,17 @@ ULVHTMLDialog::ULVHTMLDialog(QWidget *parent)
     // accept with.
     m_previewButton->setAutoDefault(false);
     m_saveButton->setAutoDefault(false);
+    m_responsive = new QCheckBox(tr("Adaptée à toutes les largeurs d'écran"), this);
+    m_responsive->setObjectName(QStringLiteral("responsiveCheck"));
+    m_svgButton = new QPushButton(tr("Enregistrer en SVG"), this);
+    m_svgButton->setObjectName(QStringLiteral("svgButton"));
+    m_svgButton->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_previewButton);
     buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_responsive);
+    buttons->addStretch(1);
+    buttons->addWidget(m_svgButton);
 
     m_viewer = new ULVHTMLViewer;
     m_viewer->setObjectName(QStringLiteral("pageViewer"));
@@ -122,6 +132,8 @@ ULVHTMLDialog::ULVHTMLDialog(QWidget *parent)
     connect(m_description, &QLineEdit::textChanged, this, &ULVHTMLDialog::updateCode);
     connect(m_previewButton, &QPushButton::clicked, this, &ULVHTMLDialog::previewPage);
     connect(m_saveButton, &QPushButton::clicked, this, &ULVHTMLDialog::saveHTML);
+    connect(m_svgButton, &QPushButton::clicked, this, &ULVHTMLDialog::saveSVG);
+    connect(m_responsive, &QCheckBox::toggled, this, &ULVHTMLDialog::updateCode);
     connect(m_templates, &QComboBox::currentIndexChanged, this, &ULVHTMLDialog::updateCode);
     connect(m_encodings, &QComboBox::currentIndexChanged, this, &ULVHTMLDialog::updateCode);
 
@@ -205,6 +217,7 @@ void ULVHTMLDialog::updateCode()
     values.description = m_description->text();
     values.software = ULV::TITLE;
     values.title = m_title->text();
+    values.responsive = m_responsive->isChecked();
     if (m_model)
         values.mapCode = m_model->code(false);
 
@@ -287,6 +300,20 @@ void ULVHTMLDialog::saveHTML()
         m_removePreview = false;
         m_previewFile.clear();
     }
+}
+
+void ULVHTMLDialog::saveSVG()
+{
+    if (!m_model)
+        return;
+    QString folder;
+    if (!m_model->fileName().isEmpty())
+        folder = QFileInfo(m_model->fileName()).absolutePath();
+    const QString path = m_askSaveFileName(this, tr("Enregistrer en SVG"), folder,
+                                           tr("Image SVG") + QStringLiteral(" (*.svg)"));
+    if (path.isEmpty())
+        return;
+    replaceFile(path, {svgDocument(*m_model, mapImageSize(*m_model))});
 }
 
 void ULVHTMLDialog::dropPreviewFile()

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -62,6 +63,7 @@ protected:
 
 private Q_SLOTS:
     void saveHTML();
+    void saveSVG();
     void previewPage();
     void updateCode();
 
@@ -77,6 +79,10 @@ private:
     QComboBox *m_templates = nullptr;
     QPushButton *m_previewButton = nullptr;
     QPushButton *m_saveButton = nullptr;
+    // A page for screens of any width (responsiveMapCode).
+    QCheckBox *m_responsive = nullptr;
+    // The map as a standalone SVG picture instead of a page.
+    QPushButton *m_svgButton = nullptr;
     ULVHTMLViewer *m_viewer = nullptr;
     // The page as last built; what preview and save write.
     QString m_pageText;

@@ -103,8 +103,115 @@ QString fillPageTemplate(const QString &templateText, const ULVPageValues &value
 QString buildHtmlPage(const QString &templateText, const ULVPageValues &values)
 {
     ULVPageValues adapted = values;
-    adapted.mapCode = mapCodeForTemplate(values.mapCode, isXhtmlTemplate(templateText));
+    adapted.mapCode = mapCodeForTemplate(values.responsive ? responsiveMapCode(values.mapCode) : values.mapCode,
+                                         isXhtmlTemplate(templateText));
     return fillPageTemplate(templateText, adapted);
+}
+
+QString responsiveScript()
+{
+    // Kept to what every browser of the last fifteen years runs (no arrow
+    // functions, no classes); ResizeObserver, where there is one, catches a
+    // container that changes width without the window doing so.
+    return QStringLiteral(R"JS(<script>//<![CDATA[
+/* Image maps give their areas in image pixels. The image above may be shown
+   smaller than its own size (max-width: 100%), so the coords of each area are
+   rescaled from the image's size to its shown size, on load and on resize. */
+(function () {
+  "use strict";
+  function mapOf(img) {
+    var ref = img.getAttribute("usemap") || "", hash = ref.indexOf("#");
+    if (hash < 0 || hash === ref.length - 1) return null;
+    var name = ref.slice(hash + 1), maps = document.getElementsByTagName("map");
+    for (var i = 0; i < maps.length; i++) {
+      if (maps[i].getAttribute("name") === name || maps[i].getAttribute("id") === name) return maps[i];
+    }
+    return null;
+  }
+  function size(img, attribute, natural) {
+    var text = img.getAttribute(attribute), value = parseFloat(text);
+    return value > 0 && String(text).indexOf("%") === -1 ? value : natural;
+  }
+  function numbers(text) {
+    var parts = String(text).split(/[\s,;]+/), out = [];
+    for (var i = 0; i < parts.length; i++) {
+      if (parts[i] === "") continue;
+      var value = parseFloat(parts[i]);
+      out.push(isFinite(value) ? value : 0);
+    }
+    return out;
+  }
+  function fit(img) {
+    var map = mapOf(img);
+    if (!map || !img.naturalWidth || !img.naturalHeight || !img.width || !img.height) return;
+    var sx = img.width / size(img, "width", img.naturalWidth);
+    var sy = img.height / size(img, "height", img.naturalHeight);
+    var areas = map.getElementsByTagName("area");
+    for (var i = 0; i < areas.length; i++) {
+      var area = areas[i];
+      if (area.ulvaneCoords === undefined) area.ulvaneCoords = area.getAttribute("coords");
+      var text = area.ulvaneCoords;
+      if (text === null) continue;
+      if (sx === 1 && sy === 1) {
+        if (area.getAttribute("coords") !== text) area.setAttribute("coords", text);
+        continue;
+      }
+      var shape = String(area.getAttribute("shape")).toLowerCase();
+      var circle = shape === "circle" || shape === "circ", values = numbers(text), out = [];
+      for (var k = 0; k < values.length; k++) {
+        var scale = circle && k === 2 ? Math.min(sx, sy) : (k % 2 ? sy : sx);
+        out.push(Math.round(values[k] * scale * 100) / 100);
+      }
+      area.setAttribute("coords", out.join(","));
+    }
+  }
+  function eachImage(action) {
+    var images = document.getElementsByTagName("img");
+    for (var i = 0; i < images.length; i++) {
+      if (images[i].hasAttribute("usemap")) action(images[i]);
+    }
+  }
+  function watch(img) {
+    if (img.ulvaneWatched) return;
+    img.ulvaneWatched = true;
+    img.addEventListener("load", function () { fit(img); });
+    if (typeof ResizeObserver === "function") new ResizeObserver(function () { fit(img); }).observe(img);
+  }
+  function fitAll() { eachImage(fit); }
+  function start() { eachImage(watch); fitAll(); }
+  start();
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
+  window.addEventListener("load", fitAll);
+  window.addEventListener("resize", fitAll);
+  window.addEventListener("orientationchange", fitAll);
+})();
+//]]></script>
+)JS");
+}
+
+QString responsiveMapCode(const QString &mapCode)
+{
+    // The writer puts the whole <img> element on the first line, its
+    // attributes in double quotes.
+    static const QLatin1StringView Fit("max-width: 100%; height: auto;");
+    QString code = mapCode;
+    const qsizetype start = code.indexOf(QLatin1StringView("<img"));
+    if (start >= 0) {
+        qsizetype end = code.indexOf(u'\n', start);
+        if (end < 0)
+            end = code.size();
+        static const QRegularExpression style(QStringLiteral("\\sstyle=\"([^\"]*)\""));
+        const QRegularExpressionMatch match = style.match(code, start);
+        if (match.hasMatch() && match.capturedStart() < end) {
+            // The author's style comes after ours, so it still has the last word.
+            code.insert(match.capturedStart(1), Fit + u' ');
+        } else {
+            code.insert(start + 4, QLatin1StringView(" style=\"") + Fit + u'"');
+        }
+    }
+    if (!code.endsWith(u'\n') && !code.isEmpty())
+        code += u'\n';
+    return code + responsiveScript();
 }
 
 QString encodingValueOf(const QString &label)

@@ -17,6 +17,8 @@ struct ULVPageValues
     QString software;    // {{ULV_SOFTWARE}}
     QString title;       // {{ULV_TITLE}}
     QString mapCode;     // {{ULV_MAP_CODE}}
+    // A page for screens of any width: see responsiveMapCode.
+    bool responsive = false;
 };
 
 // Escapes the four characters that could end an element's text or a
@@ -38,8 +40,20 @@ QString mapCodeForTemplate(const QString &mapCode, bool xhtml);
 // is escaped. Anything else in the template is copied unchanged.
 QString fillPageTemplate(const QString &templateText, const ULVPageValues &values);
 
-// The whole page: the map code adapted to the template's kind, then the
-// placeholders filled.
+// The map code of a page for screens of any width: the image keeps at most
+// its container's width (max-width: 100%, height following), and a small
+// script of ours, inline and needing nothing else, rescales every area's
+// coords from the image's own size (its width and height attributes, else its
+// natural size) to the size it is shown at, when the image loads and whenever
+// it or the window changes size; at 100 % the original coords come back as
+// written. The script is marked as character data, so XHTML keeps it too.
+QString responsiveMapCode(const QString &mapCode);
+
+// The script alone, with its <script> element.
+QString responsiveScript();
+
+// The whole page: the map code made responsive when asked, adapted to the
+// template's kind, then the placeholders filled.
 QString buildHtmlPage(const QString &templateText, const ULVPageValues &values);
 
 // The encoding value of a label such as "Unicode (UTF-8)": the text after its

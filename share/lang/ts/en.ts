@@ -702,6 +702,18 @@
         <source>Document HTML</source>
         <translation>HTML document</translation>
     </message>
+    <message>
+        <source>Adaptée à toutes les largeurs d&apos;écran</source>
+        <translation>Fits every screen width</translation>
+    </message>
+    <message>
+        <source>Enregistrer en SVG</source>
+        <translation>Save as SVG</translation>
+    </message>
+    <message>
+        <source>Image SVG</source>
+        <translation>SVG image</translation>
+    </message>
 </context>
 <context>
     <name>ULVPage</name>
