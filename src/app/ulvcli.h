@@ -6,9 +6,11 @@
 
 class ULVPage;
 
-// ulvane-cli: the program's readers for scripts, without any window. Exit
-// codes: 0 success, 2 bad usage or a file that cannot be read (one line on
-// stderr).
+// ulvane-cli: the program's readers, checker and writers for scripts, without
+// any window (check, convert, export, scale). Exit codes: 0 success, 1 when
+// check finds problems at the chosen severity, 2 bad usage or a file that
+// cannot be read (one line on stderr). Nothing is written but standard output
+// and the file that -o names.
 int ulvCliMain(int argc, char **argv);
 
 // What the program reads from a page or a .map file, as the JSON text that
