@@ -274,6 +274,11 @@ void TestPageWriter::attributeEdits_data()
     QTest::newRow("new attribute after unquoted value ending in /")
         << QByteArray("<area coords=1,2,3,4 href=a/>") << "alt" << "A"
         << QByteArray("<area coords=1,2,3,4 href=a/ alt=\"A\">");
+    // "=" before ">" leaves the last attribute without value; text written
+    // after it would become its value
+    QTest::newRow("new attribute after a dangling =")
+        << QByteArray("<area coords=\"1,2,3,4\" title =>") << "href" << "a"
+        << QByteArray("<area href=\"a\" coords=\"1,2,3,4\" title =>");
     QTest::newRow("upper-case names stay upper case")
         << QByteArray("<AREA SHAPE=\"RECT\" COORDS=\"1,2,3,4\" HREF=\"a\">") << "alt" << "A"
         << QByteArray("<AREA SHAPE=\"RECT\" COORDS=\"1,2,3,4\" HREF=\"a\" ALT=\"A\">");

@@ -171,8 +171,10 @@ qsizetype MapWriter::lineStart(qsizetype at) const
     return at;
 }
 
-// Where attributes end in the tag: before the white space and "/" that
-// close it.
+// Where new attributes go in the tag: after the last attribute, before the
+// white space and "/" that close it. When something else stands there (a
+// dangling "=" as in <area alt=x =>), an attribute written after it would
+// become that text's value, so new ones go right after the tag's name.
 qsizetype MapWriter::attributesEnd(const ULVPageElement &element) const
 {
     qsizetype last = element.start + 1;
@@ -183,7 +185,12 @@ qsizetype MapWriter::attributesEnd(const ULVPageElement &element) const
         --at;
     while (at - 1 >= last && isSpace(m_bytes[at - 1]))
         --at;
-    return std::max(at, last);
+    if (at <= last)
+        return last;
+    qsizetype nameEnd = element.start + 1;
+    while (nameEnd < element.end && !isSpace(m_bytes[nameEnd]) && m_bytes[nameEnd] != '>' && m_bytes[nameEnd] != '/')
+        ++nameEnd;
+    return nameEnd;
 }
 
 void MapWriter::changeElement(const ULVPageElement &element, const ULVAttributeList &now,

@@ -418,6 +418,25 @@ bool readServerMap(QStringView text, ULVServerMap *map, QString *errorMessage)
     return true;
 }
 
+namespace {
+
+// Attribute text for map code: control characters other than white space
+// cannot be held by the markup at all (a NUL in a file's URL would make the
+// whole map unreadable), so they are left out, as the server would never
+// have matched them in a URL either.
+QString attributeText(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r')
+            out += c;
+    }
+    return out.toHtmlEscaped();
+}
+
+} // namespace
+
 QString serverMapCode(const ULVServerMap &map, const QString &mapName)
 {
     const QString name = mapName.toHtmlEscaped();
@@ -425,7 +444,7 @@ QString serverMapCode(const ULVServerMap &map, const QString &mapName)
     for (const ULVServerArea &area : map.areas) {
         code += QLatin1StringView("    <area");
         if (!area.text.isEmpty())
-            code += QStringLiteral(" alt=\"%1\"").arg(area.text.toHtmlEscaped());
+            code += QStringLiteral(" alt=\"%1\"").arg(attributeText(area.text));
         if (area.kind != ULV::DefaultShape) {
             QString coords;
             for (const double value : area.coords) {
@@ -438,7 +457,7 @@ QString serverMapCode(const ULVServerMap &map, const QString &mapName)
         if (area.url.isEmpty())
             code += QLatin1StringView(" nohref=\"nohref\"");
         else
-            code += QStringLiteral(" href=\"%1\"").arg(area.url.toHtmlEscaped());
+            code += QStringLiteral(" href=\"%1\"").arg(attributeText(area.url));
         code += QStringLiteral(" shape=\"%1\"/>\n").arg(shapeName(area.kind));
     }
     code += QLatin1StringView("</map>\n");
