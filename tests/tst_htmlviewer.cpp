@@ -30,8 +30,11 @@ private Q_SLOTS:
     void strayCurrentItemMarksMapLine();
     void changedTextEqualsFreshView_data();
     void changedTextEqualsFreshView();
+    void shownLinesColouredAsWhole_data();
+    void shownLinesColouredAsWhole();
 
 private:
+    static QString longText(int lines, int opener, int closer);
     static ULVItem *addArea(ULVModel &model, int k);
     static void fillDocument(ULVModel &model, int areas);
 };
@@ -319,6 +322,91 @@ void TestHTMLViewer::changedTextEqualsFreshView()
     QCOMPARE(viewer.extraSelections().size(), 1);
     QCOMPARE(viewer.extraSelections().first().cursor.position(), fresh.textCursor().position());
     QVERIFY(!viewer.document()->isUndoAvailable());
+}
+
+// Area lines, with a construct opened on line `opener` (a comment, or an
+// attribute value left open) that closes on line `closer`.
+QString TestHTMLViewer::longText(int lines, int opener, int closer)
+{
+    QStringList text;
+    text << QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\" alt=\"plan\"/>")
+         << QStringLiteral("<map name=\"plan\" id=\"plan\">");
+    for (int k = 2; k < lines - 1; ++k)
+        text << QStringLiteral("    <area alt=\"Salle %1 &amp; annexe\" coords=\"%1,0,10,10\" href=\"s%1.html\"/>").arg(k);
+    text << QStringLiteral("</map>");
+    if (opener >= 0)
+        text[opener] += QStringLiteral(" <!-- ouvert");
+    if (closer >= 0)
+        text[closer].prepend(QStringLiteral("fin --> "));
+    return text.join(QLatin1Char('\n'));
+}
+
+void TestHTMLViewer::shownLinesColouredAsWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("scrollTo");
+    // text put in place after the scroll (a partial replacement), or none
+    QTest::addColumn<QString>("then");
+
+    const QString plain = longText(3000, -1, -1);
+    const QString comment = longText(3000, 1200, 2600);
+    QString openValue = plain;
+    openValue.replace(QStringLiteral("Salle 40 "), QStringLiteral("Salle \"40 ")); // value open until line 41
+    QString commentAtTop = plain;
+    commentAtTop.insert(commentAtTop.indexOf(QLatin1Char('\n')), QStringLiteral("<!--"));
+    QTest::newRow("top") << plain << 0 << QString();
+    QTest::newRow("middle") << plain << 1500 << QString();
+    QTest::newRow("bottom") << plain << 2999 << QString();
+    QTest::newRow("inside a long comment") << comment << 2000 << QString();
+    QTest::newRow("where a long comment closes") << comment << 2600 << QString();
+    QTest::newRow("just after an open value") << openValue << 42 << QString();
+    QTest::newRow("comment opened above the view") << plain << 1500 << commentAtTop;
+    QTest::newRow("comment above the view closed again") << commentAtTop << 1500 << plain;
+    QTest::newRow("text replaced whole") << plain << 2500 << comment;
+}
+
+// Only the lines in view (and a margin) are coloured; each of them carries
+// the same formats and every line the same end state as when the whole text
+// is coloured at once.
+void TestHTMLViewer::shownLinesColouredAsWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, scrollTo);
+    QFETCH(QString, then);
+
+    ULVHTMLViewer viewer;
+    viewer.resize(400, 300);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.replaceText(text, true);
+    viewer.setCurrentLine(scrollTo);
+    if (!then.isEmpty())
+        viewer.replaceText(then);
+    viewer.viewport()->repaint();
+    QCoreApplication::processEvents();
+
+    QTextDocument whole;
+    whole.documentLayout(); // a document reports its changes once it has a layout
+    ULVHTMLHighLighter highLighter(&whole);
+    whole.setPlainText(then.isEmpty() ? text : then);
+
+    QCOMPARE(viewer.document()->blockCount(), whole.blockCount());
+    const int first = viewer.cursorForPosition(QPoint(0, 0)).blockNumber();
+    const int last = viewer.cursorForPosition(QPoint(0, viewer.viewport()->height() - 1)).blockNumber();
+    QVERIFY(last > first);
+    QTextBlock a = viewer.document()->firstBlock();
+    QTextBlock b = whole.firstBlock();
+    int uncolouredFarAway = 0;
+    for (; a.isValid(); a = a.next(), b = b.next()) {
+        QCOMPARE(a.userState(), b.userState());
+        const int line = a.blockNumber();
+        if (line >= first && line <= last)
+            QCOMPARE(a.layout()->formats(), b.layout()->formats());
+        else if (qAbs(line - first) > 1000 && a.layout()->formats().isEmpty())
+            ++uncolouredFarAway;
+    }
+    // far from the view, lines wait to be coloured
+    QVERIFY(uncolouredFarAway > 0);
 }
 
 QTEST_MAIN(TestHTMLViewer)

@@ -5,6 +5,7 @@
 #include <QTextCharFormat>
 
 #include <array>
+#include <vector>
 
 class QTextDocument;
 
@@ -40,11 +41,32 @@ public:
     void setFormatFor(Construct construct, const QTextCharFormat &format);
     QTextCharFormat formatFor(Construct construct) const;
 
+    // The state open at the end of `line` when it starts in `state`.
+    static int endState(QStringView line, int state);
+
+    // From now on lines are coloured only through colourLines(), so a large
+    // text costs only the colouring of what is looked at. Every change still
+    // brings each line's end state up to date (a scan without formats), so a
+    // line coloured late gets exactly the colours and state it would get if
+    // every line were coloured. False (and everything stays coloured as
+    // before) when the toolkit's own colouring cannot be detached.
+    bool setColourOnDemand();
+    bool colourOnDemand() const { return m_onDemand; }
+    // Colours the lines (block numbers) first to last that are not coloured yet.
+    void colourLines(int first, int last);
+    // True while colourLines() works: its format changes are no text change.
+    bool isColouring() const { return m_colouring; }
+
 protected:
     void highlightBlock(const QString &text) override;
 
 private:
+    void noteChange(int from, int removed, int added);
+
     std::array<QTextCharFormat, 6> m_formats;
+    bool m_onDemand = false;
+    bool m_colouring = false;
+    std::vector<bool> m_coloured; // per line, in on-demand mode
 };
 
 #endif // ULVHTMLHIGHLIGHTER_H

@@ -22,12 +22,37 @@ ULVHTMLViewer::ULVHTMLViewer()
     // nobody can type here; partial replacements must not pile up as undo steps
     document()->setUndoRedoEnabled(false);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_replacing)
+        if (!m_replacing && !m_highLighter->isColouring())
             m_shownTextValid = false;
     });
+    // A map of thousands of areas is thousands of lines: only the lines in
+    // view, and a margin around them, are coloured, the rest when scrolled to.
+    if (m_highLighter->setColourOnDemand()) {
+        connect(document(), &QTextDocument::contentsChange, this, &ULVHTMLViewer::colourShownLines);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ULVHTMLViewer::colourShownLines);
+    }
 }
 
 ULVHTMLViewer::~ULVHTMLViewer() = default;
+
+void ULVHTMLViewer::colourShownLines()
+{
+    if (!m_highLighter->colourOnDemand() || m_highLighter->isColouring())
+        return;
+    const int lineHeight = qMax(1, fontMetrics().lineSpacing());
+    const int shown = viewport()->height() / lineHeight + 1;
+    // a page or a few wheel turns away is coloured already
+    const int margin = qMax(shown, ColourMargin);
+    const int first = qMax(0, firstVisibleBlock().blockNumber());
+    m_highLighter->colourLines(first - margin, first + shown + margin);
+}
+
+void ULVHTMLViewer::paintEvent(QPaintEvent *event)
+{
+    // a resize or a jump may show lines that no scroll announced
+    colourShownLines();
+    QPlainTextEdit::paintEvent(event);
+}
 
 ULVHTMLHighLighter *ULVHTMLViewer::highLighter() const
 {

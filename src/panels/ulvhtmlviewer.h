@@ -30,7 +30,15 @@ public:
     // everything (another document). The export dialog shows its page so.
     void replaceText(const QString &text, bool whole = false);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    // Lines coloured beyond those in view, above and below.
+    static constexpr int ColourMargin = 100;
+
+    void colourShownLines();
+
     ULVModel *m_model = nullptr;              // not owned; only remembered
     ULVHTMLHighLighter *m_highLighter = nullptr; // owned by the text document
     // The text replaceText last put in place, while nothing else has changed
