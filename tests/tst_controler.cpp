@@ -1,3 +1,4 @@
+#include "fixtures.h"
 #include "ulv.h"
 #include "ulvcontroler.h"
 #include "ulvhtmlviewer.h"
@@ -163,13 +164,7 @@ QString TestControler::makeImage(const QString &name, int w, int h)
 
 ULVItem *TestControler::addArea(ULVModel *model, const QString &coords)
 {
-    auto *item = new ULVItem(new ULVSceneItem(ULV::RectShape));
-    item->sceneItem()->setCoords(coords);
-    item->setAttribute(ULV::ATTR_COORDS, item->sceneItem()->coords());
-    item->setAttribute(ULV::ATTR_SHAPE, ULV::SHAPE_RECT);
-    item->setAttribute(ULV::ATTR_HREF, QString());
-    item->setAttribute(ULV::ATTR_ALT, QString());
-    model->addItem(item);
+    ULVItem *item = Fixtures::addArea(*model, ULV::RectShape, coords);
     model->recordChange(ULV::FromScene, ULV::GeneralChange);
     return item;
 }

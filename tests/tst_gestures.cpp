@@ -4,7 +4,7 @@
 // cancelled, no existing area is changed by the rest of it, no canvas item is
 // shared by two areas or left on the canvas without one, and no half-drawn
 // shape lingers.
-#include "scenefixture.h"
+#include "fixtures.h"
 #include "ulvsceneitemresizer.h"
 
 #include <QSet>

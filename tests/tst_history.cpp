@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "fixtures.h"
 #include "ulvhistory.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
@@ -20,14 +21,8 @@ private:
 
     static ULVItem *drawRect(ULVModel &model, int i)
     {
-        auto *item = new ULVItem(new ULVSceneItem(ULV::RectShape));
         const QString coords = QStringLiteral("%1,%1,%2,%2").arg(i).arg(i + 10);
-        item->sceneItem()->setCoords(coords);
-        item->setAttribute(QStringLiteral("coords"), item->sceneItem()->coords());
-        item->setAttribute(QStringLiteral("shape"), QStringLiteral("rect"));
-        item->setAttribute(QStringLiteral("href"), QString());
-        item->setAttribute(QStringLiteral("alt"), QString());
-        model.addItem(item);
+        ULVItem *item = Fixtures::addArea(model, ULV::RectShape, coords);
         model.setCurrentItem(item);
         model.recordChange(ULV::FromScene, ULV::GeneralChange);
         return item;

@@ -1,3 +1,4 @@
+#include "fixtures.h"
 #include "ulvhtmlhighlighter.h"
 #include "ulvhtmlviewer.h"
 #include "ulvitem.h"
@@ -41,15 +42,11 @@ private:
 
 ULVItem *TestHTMLViewer::addArea(ULVModel &model, int k)
 {
-    auto *sceneItem = new ULVSceneItem(ULV::RectShape);
-    sceneItem->setCoords(QStringLiteral("%1,%2,%3,%4").arg(k % 50 * 10).arg(k / 50 * 10)
-                             .arg(k % 50 * 10 + 8).arg(k / 50 * 10 + 8));
-    auto *item = new ULVItem(sceneItem);
-    item->setAttribute(ULV::ATTR_COORDS, sceneItem->coords());
-    item->setAttribute(ULV::ATTR_SHAPE, ULV::SHAPE_RECT);
+    ULVItem *item = Fixtures::addArea(model, ULV::RectShape,
+                                      QStringLiteral("%1,%2,%3,%4").arg(k % 50 * 10).arg(k / 50 * 10)
+                                          .arg(k % 50 * 10 + 8).arg(k / 50 * 10 + 8));
     item->setAttribute(ULV::ATTR_HREF, QStringLiteral("page%1.html").arg(k));
     item->setAttribute(ULV::ATTR_ALT, QStringLiteral("Zone numero %1 avec un texte assez long").arg(k));
-    model.addItem(item);
     return item;
 }
 

@@ -21,10 +21,7 @@ private:
 
     static ULVItem *rectItem(const QString &coords)
     {
-        auto *item = new ULVItem(new ULVSceneItem(ULV::RectShape));
-        item->sceneItem()->setCoords(coords);
-        item->setAttribute(QStringLiteral("coords"), coords);
-        return item;
+        return ULVItem::forShape(ULV::RectShape, coords).release(); // the caller gives it an owner
     }
 
 private Q_SLOTS:

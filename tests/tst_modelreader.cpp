@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "fixtures.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
 #include "ulvsceneitem.h"
@@ -103,7 +104,6 @@ private Q_SLOTS:
         source.setImageAttribute(QStringLiteral("src"), QStringLiteral("/no/such/dir/pic.png"));
         for (int i = 0; i < 60; ++i) {
             const int shape = 1 + random.bounded(3);
-            auto *item = new ULVItem(new ULVSceneItem(shape));
             QString coords;
             if (shape == ULV::RectShape)
                 coords = QStringLiteral("%1,%2,%3,%4").arg(i).arg(i * 2).arg(i + 40).arg(i * 2 + 7);
@@ -111,15 +111,13 @@ private Q_SLOTS:
                 coords = QStringLiteral("%1,%2,%3").arg(100 + i).arg(50 + i).arg(1 + i % 9);
             else
                 coords = QStringLiteral("%1,0,%2.5,10,3,%3").arg(i).arg(i + 5).arg(i + 9);
-            QVERIFY(item->sceneItem()->setCoords(coords));
-            item->setAttribute(QStringLiteral("coords"), item->sceneItem()->coords());
-            item->setAttribute(QStringLiteral("shape"), shapeName(shape));
+            ULVItem *item = Fixtures::addArea(source, shape, coords);
+            QVERIFY(item);
             item->setAttribute(QStringLiteral("href"), values.at(random.bounded(values.size())));
             item->setAttribute(QStringLiteral("alt"), values.at(random.bounded(values.size())));
             if (random.bounded(4) == 0)
                 item->setAttribute(QStringLiteral("title"), values.at(random.bounded(values.size())));
             item->setColor(QColor::fromRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
-            source.addItem(item);
         }
         const QString code = source.code(true);
         ULVModel copy;

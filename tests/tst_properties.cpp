@@ -1,3 +1,4 @@
+#include "fixtures.h"
 #include "ulv.h"
 #include "ulvhtmlviewer.h"
 #include "ulvitem.h"
@@ -190,15 +191,7 @@ void TestProperties::newDocument(bool withCanvas)
 // An area as the canvas makes it when a rectangle is drawn.
 ULVItem *TestProperties::drawArea(const QString &coords)
 {
-    auto *sceneItem = new ULVSceneItem(ULV::RectShape);
-    if (!sceneItem->setCoords(coords))
-        qWarning("bad coords");
-    auto *item = new ULVItem(sceneItem);
-    item->setAttribute(ULV::ATTR_COORDS, sceneItem->coords());
-    item->setAttribute(ULV::ATTR_SHAPE, ULV::SHAPE_RECT);
-    item->setAttribute(ULV::ATTR_HREF, QString());
-    item->setAttribute(ULV::ATTR_ALT, QString());
-    m_model->addItem(item);
+    ULVItem *item = Fixtures::addArea(*m_model, ULV::RectShape, coords);
     m_model->setCurrentItem(item);
     m_model->recordChange(ULV::FromScene, ULV::GeneralChange);
     return item;

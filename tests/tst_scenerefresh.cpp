@@ -1,6 +1,6 @@
 // How the canvas follows its document: reloads, the per-origin and per-detail
 // refreshes, and the view state kept in step with the document.
-#include "scenefixture.h"
+#include "fixtures.h"
 
 #include "ulvsceneitempolygonpoint.h"
 #include "ulvsceneitemresizer.h"

@@ -1,6 +1,6 @@
 // Drawing tools and editing gestures on the canvas, driven by mouse and key
 // events on a real view.
-#include "scenefixture.h"
+#include "fixtures.h"
 
 #include <QContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>

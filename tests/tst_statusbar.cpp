@@ -1,3 +1,4 @@
+#include "fixtures.h"
 #include "ulv.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
@@ -164,12 +165,9 @@ void TestStatusbar::itemText()
 
 ULVItem *TestStatusbar::addRect(ULVModel &model, const QString &coords, const QPointF &pos)
 {
-    auto *sceneItem = new ULVSceneItem(ULV::RectShape);
-    sceneItem->setCoords(coords);
-    // setCoords places the item; pos moves it from there
-    sceneItem->moveBy(pos.x(), pos.y());
-    auto *item = new ULVItem(sceneItem);
-    model.addItem(item);
+    ULVItem *item = Fixtures::addArea(model, ULV::RectShape, coords);
+    // the area is placed from its coords; pos moves it from there
+    item->sceneItem()->moveBy(pos.x(), pos.y());
     return item;
 }
 

@@ -135,11 +135,7 @@ void ULVScene::addNewItem(ULVSceneItem *item)
         return;
     }
     connect(item, &ULVSceneItem::resized, this, &ULVScene::reportItemChanges, Qt::UniqueConnection);
-    auto *area = new ULVItem(item); // owned by the document from addItem on
-    area->setAttribute(ULV::ATTR_COORDS, item->coords());
-    area->setAttribute(ULV::ATTR_SHAPE, shapeName(item->shapeType()));
-    area->setAttribute(ULV::ATTR_HREF, QString());
-    area->setAttribute(ULV::ATTR_ALT, QString());
+    ULVItem *area = ULVItem::forShape(item).release(); // owned by the document from addItem on
     m_model->addItem(area);
     m_model->setCurrentItem(area);
     m_model->setTool(ULV::SelectTool);

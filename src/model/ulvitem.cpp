@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ulv.h"
 #include "ulvsceneitem.h"
 
 ULVItem::ULVItem(ULVSceneItem *sceneItem)
@@ -19,6 +20,24 @@ ULVItem::ULVItem(const ULVItem &other)
     if (other.m_sceneItem)
         m_sceneItem->setPen(other.m_sceneItem->pen());
     m_sceneItem->setCoords(attribute(QStringLiteral("coords")));
+}
+
+std::unique_ptr<ULVItem> ULVItem::forShape(ULVSceneItem *sceneItem)
+{
+    auto area = std::make_unique<ULVItem>(sceneItem);
+    area->setAttribute(ULV::ATTR_ALT, QString());
+    area->setAttribute(ULV::ATTR_COORDS, sceneItem->coords());
+    area->setAttribute(ULV::ATTR_HREF, QString());
+    area->setAttribute(ULV::ATTR_SHAPE, shapeName(sceneItem->shapeType()));
+    return area;
+}
+
+std::unique_ptr<ULVItem> ULVItem::forShape(int shapeType, const QString &coords)
+{
+    auto sceneItem = std::make_unique<ULVSceneItem>(shapeType);
+    if (!sceneItem->setCoords(coords))
+        return nullptr;
+    return forShape(sceneItem.release());
 }
 
 namespace {

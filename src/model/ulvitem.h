@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <utility>
 
 class ULVSceneItem;
@@ -27,6 +28,14 @@ public:
     ULVItem(const ULVItem &other);
     ULVItem &operator=(const ULVItem &) = delete;
     ~ULVItem();
+
+    // A new area for a drawn shape, as the canvas makes one: it owns
+    // `sceneItem` and holds its coords text and shape name, with an empty
+    // href and alt.
+    static std::unique_ptr<ULVItem> forShape(ULVSceneItem *sceneItem);
+    // The same for a new item of the shape kind placed from `coords`; null
+    // when the text does not fit the shape.
+    static std::unique_ptr<ULVItem> forShape(int shapeType, const QString &coords);
 
     ULVSceneItem *sceneItem() const { return m_sceneItem; }
 

@@ -1,16 +1,19 @@
-#ifndef SCENEFIXTURE_H
-#define SCENEFIXTURE_H
+#ifndef FIXTURES_H
+#define FIXTURES_H
 
-// A canvas in a real view, showing one document made from a generated image,
-// for the canvas tests. Mouse events go to the view's viewport at the viewport
-// position of a scene point; keys go to the view.
+// Helpers shared by the test programs: areas made as the canvas makes them,
+// documents over a generated picture, temporary files, and a canvas in a real
+// view showing one document. Each test program compiles what it uses.
 
 #include "ulv.h"
+#include "ulvgeometry.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
 #include "ulvscene.h"
 #include "ulvsceneitem.h"
 
+#include <QColor>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QImage>
 #include <QTemporaryDir>
@@ -18,6 +21,51 @@
 
 #include <memory>
 
+namespace Fixtures {
+
+// An area made from a shape kind and a coords text the way the canvas makes a
+// drawn one (ULVItem::forShape), added to `doc`, which owns it. Null, with a
+// test failure, when the text does not fit the shape.
+inline ULVItem *addArea(ULVModel &doc, int shapeType, const QString &coords)
+{
+    std::unique_ptr<ULVItem> area = ULVItem::forShape(shapeType, coords);
+    if (!area) {
+        QTest::qFail(qPrintable(QStringLiteral("coords do not fit the shape: ") + coords), __FILE__, __LINE__);
+        return nullptr;
+    }
+    ULVItem *added = area.release();
+    doc.addItem(added); // the document owns its areas
+    return added;
+}
+
+// A plain picture file of the given size in `dir`; its path.
+inline QString makeImage(const QTemporaryDir &dir, int width, int height, const QString &name,
+                         const QColor &colour = QColor(200, 220, 240))
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(name);
+    if (!image.save(path))
+        QTest::qFail(qPrintable(QStringLiteral("cannot write ") + path), __FILE__, __LINE__);
+    return path;
+}
+
+// A new document over a picture file, with the image attributes a document
+// made from that picture has.
+inline std::unique_ptr<ULVModel> newDocument(const QString &imageFile, const QString &mapName = QStringLiteral("picture"))
+{
+    auto doc = std::make_unique<ULVModel>();
+    doc->setImageAttribute(ULV::ATTR_USEMAP, QLatin1Char('#') + mapName);
+    doc->setImageAttribute(ULV::ATTR_SRC, imageFile);
+    doc->setImageAttribute(ULV::ATTR_ALT, QFileInfo(imageFile).fileName());
+    return doc;
+}
+
+} // namespace Fixtures
+
+// A canvas in a real view, showing one document made from a generated image,
+// for the canvas tests. Mouse events go to the view's viewport at the viewport
+// position of a scene point; keys go to the view.
 class SceneFixture
 {
 public:
@@ -40,21 +88,10 @@ public:
     // Builds an image file in the fixture's folder and returns its path.
     QString makeImage(int width, int height, const QString &name)
     {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(QColor(200, 220, 240));
-        const QString path = dir.filePath(name);
-        image.save(path);
-        return path;
+        return Fixtures::makeImage(dir, width, height, name);
     }
 
-    std::unique_ptr<ULVModel> newModel(const QString &imageFile)
-    {
-        auto doc = std::make_unique<ULVModel>();
-        doc->setImageAttribute(ULV::ATTR_USEMAP, QStringLiteral("#picture"));
-        doc->setImageAttribute(ULV::ATTR_SRC, imageFile);
-        doc->setImageAttribute(ULV::ATTR_ALT, QStringLiteral("picture.png"));
-        return doc;
-    }
+    std::unique_ptr<ULVModel> newModel(const QString &imageFile) { return Fixtures::newDocument(imageFile); }
 
     // What the main window does when it installs a document: every later
     // change refreshes the canvas unless the canvas made it.
@@ -86,12 +123,7 @@ public:
     // Adds an area the way a paste does and shows it.
     ULVItem *addArea(int shapeType, const QString &coords)
     {
-        auto *item = new ULVSceneItem(shapeType); // owned by the area
-        item->setCoords(coords);
-        auto *area = new ULVItem(item); // owned by the document
-        area->setAttribute(ULV::ATTR_COORDS, item->coords());
-        area->setAttribute(ULV::ATTR_SHAPE, shapeName(shapeType));
-        shown->addItem(area);
+        ULVItem *area = Fixtures::addArea(*shown, shapeType, coords);
         command(ULV::GeneralChange);
         return area;
     }
@@ -150,4 +182,4 @@ public:
     QMetaObject::Connection connection;
 };
 
-#endif // SCENEFIXTURE_H
+#endif // FIXTURES_H
