@@ -1,5 +1,7 @@
+#include "testenv.h"
 #include "ulvsettings.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@ private Q_SLOTS:
     void language();
     void firstStartLanguage_data();
     void firstStartLanguage();
+    void privateStoreAndFolders();
 };
 
 void TestSettings::language_data()
@@ -92,6 +95,21 @@ void TestSettings::firstStartLanguage()
     QVERIFY2(helper.waitForFinished(30000), qPrintable(helper.errorString()));
     QCOMPARE(helper.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(helper.readAllStandardOutput()).trimmed(), expected);
+}
+
+// Test programs that ctest runs in parallel each keep their settings and
+// per-user folders under their own home folder, never the user's.
+void TestSettings::privateStoreAndFolders()
+{
+    const QString home = ULVTest::privateHome() + QLatin1Char('/');
+    QVERIFY(QDir(home).exists());
+    QVERIFY2(openSettings()->fileName().startsWith(home), qPrintable(openSettings()->fileName()));
+    for (auto location : {QStandardPaths::GenericDataLocation, QStandardPaths::AppDataLocation,
+                          QStandardPaths::GenericConfigLocation, QStandardPaths::CacheLocation}) {
+        const QString path = QStandardPaths::writableLocation(location);
+        QVERIFY2(path.startsWith(home), qPrintable(path));
+    }
+    QCOMPARE(QDir::homePath() + QLatin1Char('/'), home);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
