@@ -4,11 +4,15 @@
 #include "ulvhtmlviewer.h"
 #include "ulvitem.h"
 #include "ulvmapsexplorer.h"
+#include "ulvautosave.h"
 #include "ulvmodel.h"
+#include "ulvproperties.h"
+#include "ulvpropertiestable.h"
 #include "ulvrecentdocuments.h"
 #include "ulvscene.h"
 #include "ulvsceneitem.h"
 #include "ulvsettings.h"
+#include "ulvstatusbar.h"
 #include "ulvtextfile.h"
 
 #include <QAction>
@@ -17,7 +21,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -26,9 +32,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTableWidget>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QTranslator>
+
+#include <unistd.h>
 
 // Drives the main window through its slots and actions, with every dialog
 // answered by the test through the window's dialog seam.
@@ -64,7 +73,18 @@ private Q_SLOTS:
     void zoomSequences();
     void wheelZoom();
     void undoAfterDelete();
-    void viewSettingsMarkModifiedWithoutSnapshot();
+    void viewSettingsKeepTheDocumentSaved();
+    void savedFlag_data();
+    void savedFlag();
+    void neverSavedDocumentStaysUnsaved();
+    void saveNameGetsMapExtension();
+    void droppedFilesThatCannotOpenAreReported();
+    void mapWithMissingImageOpens();
+    void unsavedQuestionIsTranslated();
+    void sameFileOpensOnce_data();
+    void sameFileOpensOnce();
+    void tabBelongsToTheCellEditor();
+    void tabStepsAreasFromTheCanvas();
     void cancelledColourChangesNothing();
     void colourDialogSetsAreaOrDocumentColour();
 
@@ -76,6 +96,9 @@ private:
     ULVItem *addArea(ULVModel *model, const QString &coords);
     void select(ULVModel *model, ULVItem *item);
     QAction *action(const char *field);
+    QStringList recentFiles() const;
+    QString writeMap(const QString &name, const QString &code);
+    int crashCopies() const;
 
     std::unique_ptr<ULVControler> m_window;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -88,6 +111,8 @@ private:
     QList<QUrl> m_urls;
     QColor m_colorAnswer;
     int m_questions = 0;
+    QString m_unsavedText = QStringLiteral("Le document a changé depuis le dernier enregistrement");
+    QList<bool> m_questionAnswers; // the yes/no questions, in turn (no when none left)
 };
 
 void TestControler::initTestCase()
@@ -111,6 +136,7 @@ void TestControler::init()
     m_informations.clear();
     m_urls.clear();
     m_questions = 0;
+    m_questionAnswers.clear();
     ULVDialogs &d = m_window->dialogs();
     d.openFileName = [this](QWidget *, const QString &, const QString &, const QString &) {
         return m_openAnswers.isEmpty() ? QString() : m_openAnswers.takeFirst();
@@ -122,7 +148,7 @@ void TestControler::init()
         ++m_questions;
         [&] {
             QCOMPARE(title, ULV::TITLE);
-            QCOMPARE(text, QStringLiteral("Le document a changé depuis la dernière modification"));
+            QCOMPARE(text, m_unsavedText);
         }();
         return m_unsavedAnswers.isEmpty() ? ULVDialogs::Cancel : m_unsavedAnswers.takeFirst();
     };
@@ -134,6 +160,10 @@ void TestControler::init()
     };
     d.information = [this](QWidget *, const QString &, const QString &text) { m_informations << text; };
     d.color = [this](const QColor &) { return m_colorAnswer; };
+    d.question = [this](QWidget *, const QString &, const QString &) {
+        ++m_questions;
+        return !m_questionAnswers.isEmpty() && m_questionAnswers.takeFirst();
+    };
     d.openUrl = [this](const QUrl &url) {
         m_urls << url;
         return true;
@@ -192,6 +222,15 @@ QAction *TestControler::action(const char *field)
         {"en", w->flagEnAction}, {"webSite", w->webSiteAction}, {"about", w->aboutAction},
         {"help", w->helpAction}};
     return all.value(name);
+}
+
+QStringList TestControler::recentFiles() const
+{
+    QStringList files;
+    const QList<QAction *> entries = m_window->recentMenu->actions();
+    for (QAction *entry : entries)
+        files << entry->data().toString();
+    return files;
 }
 
 void TestControler::menusAndToolbars()
@@ -264,30 +303,60 @@ void TestControler::actionStatesFollowTheDocument()
     QCOMPARE(action("color")->icon().pixmap(11, 11).toImage().pixelColor(5, 5), QColor(Qt::red));
 }
 
+// What a file opens as is decided by one function for every way a file
+// arrives; what it cannot open is reported, never passed over in silence.
 void TestControler::loadFileByExtension_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("content"); // "png", "map", "text", "garbage" or "none" (no file)
     QTest::addColumn<int>("documents");
-    QTest::newRow("upper-case image") << QStringLiteral("photo.JPG") << 1;
-    QTest::newRow("mng image") << QStringLiteral("anim.mng") << 1;
-    QTest::newRow("text file") << QStringLiteral("notes.txt") << 0;
-    QTest::newRow("no extension") << QStringLiteral("README") << 0;
+    QTest::addColumn<QString>("warning"); // the start of the warning, empty when none
+    QTest::newRow("upper-case image") << QStringLiteral("photo.JPG") << "png" << 1 << QString();
+    QTest::newRow("upper-case map") << QStringLiteral("plan.MAP") << "map" << 1 << QString();
+    QTest::newRow("map saved without extension") << QStringLiteral("plan") << "map" << 1 << QString();
+    QTest::newRow("map under another extension") << QStringLiteral("plan.v2") << "map" << 1 << QString();
+    QTest::newRow("image without extension") << QStringLiteral("picture") << "png" << 1 << QString();
+    QTest::newRow("text file") << QStringLiteral("notes.txt") << "text" << 0
+                               << QStringLiteral("Le fichier %1 ne peut pas être ouvert : ce n'est ni une map (.map) ni une image");
+    QTest::newRow("no extension, not a map") << QStringLiteral("README") << "text" << 0
+                                             << QStringLiteral("Le fichier %1 ne peut pas être ouvert");
+    QTest::newRow("missing file") << QStringLiteral("gone.txt") << "none" << 0
+                                  << QStringLiteral("Le fichier %1 est introuvable");
+    QTest::newRow("undecodable image") << QStringLiteral("broken.png") << "garbage" << 0
+                                       << QStringLiteral("L'image %1 n'a pas pu être lue");
+    QTest::newRow("missing image") << QStringLiteral("gone.png") << "none" << 0
+                                   << QStringLiteral("L'image %1 est introuvable");
 }
 
 void TestControler::loadFileByExtension()
 {
     QFETCH(QString, name);
+    QFETCH(QString, content);
     QFETCH(int, documents);
-    m_window->loadFile(m_dir->filePath(name));
-    QCOMPARE(m_window->currentModel() != nullptr, documents == 1);
-    QVERIFY(m_warnings.isEmpty());
+    QFETCH(QString, warning);
+    const QString path = m_dir->filePath(name);
+    if (content == QLatin1String("png"))
+        QVERIFY(QFile::rename(makeImage(QStringLiteral("made.png")), path));
+    else if (content == QLatin1String("map"))
+        QVERIFY(writeTextFile(path, QStringLiteral("<img src=\"a.png\" usemap=\"#plan\"/>\n<map name=\"plan\" id=\"plan\"/>\n")));
+    else if (content == QLatin1String("text"))
+        QVERIFY(writeTextFile(path, QStringLiteral("just some words\n")));
+    else if (content == QLatin1String("garbage"))
+        QVERIFY(writeTextFile(path, QStringLiteral("\x89PNG not really an image")));
 
-    // plan.MAP goes through the map reader
-    const QString map = m_dir->filePath(QStringLiteral("plan.MAP"));
-    QVERIFY(writeTextFile(map, QStringLiteral("<img src=\"a.png\" usemap=\"#plan\"/>\n<map name=\"plan\" id=\"plan\"/>\n")));
-    m_window->loadFile(map);
-    QVERIFY(m_window->currentModel());
-    QCOMPARE(m_window->currentModel()->fileName(), map);
+    m_window->loadFile(path);
+    QCOMPARE(m_window->currentModel() != nullptr, documents == 1);
+    if (warning.isEmpty()) {
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(m_warnings.size(), 1);
+        QVERIFY2(m_warnings.first().startsWith(warning.arg(QDir::toNativeSeparators(path))),
+                 qPrintable(m_warnings.first()));
+        // nothing that did not open joins the recent documents
+        QVERIFY(!recentFiles().contains(path));
+    }
+    if (documents == 1 && content == QLatin1String("map"))
+        QCOMPARE(m_window->currentModel()->fileName(), path);
 }
 
 void TestControler::newDocumentFromImage()
@@ -602,7 +671,7 @@ void TestControler::zoomSequences()
     for (double zoom : expected) {
         action(actionName.toLatin1().constData())->trigger();
         QCOMPARE(model->zoom(), zoom);
-        QVERIFY(!model->isSaved()); // even an unchanged zoom marks the document modified
+        QVERIFY(model->isSaved()); // the zoom is no part of the map code
     }
 }
 
@@ -638,7 +707,7 @@ void TestControler::undoAfterDelete()
     QVERIFY(model->items().isEmpty());
 }
 
-void TestControler::viewSettingsMarkModifiedWithoutSnapshot()
+void TestControler::viewSettingsKeepTheDocumentSaved()
 {
     const QString map = m_dir->filePath(QStringLiteral("plan.map"));
     QVERIFY(writeTextFile(map, QStringLiteral("<img src=\"a.png\" usemap=\"#plan\"/>\n<map name=\"plan\" id=\"plan\"/>\n")));
@@ -648,7 +717,7 @@ void TestControler::viewSettingsMarkModifiedWithoutSnapshot()
 
     action("aliasing")->trigger();
     QVERIFY(!model->antialiasing());
-    QVERIFY(!model->isSaved());
+    QVERIFY(model->isSaved());
     action("rect")->trigger();
     QCOMPARE(model->tool(), 1);
     action("freeHand")->menu()->actions().at(0)->trigger();
@@ -724,6 +793,334 @@ void TestControler::englishCatalogueTranslatesMenus()
     QCOMPARE(english.menuBar()->actions().first()->text(), QStringLiteral("&File"));
     QCOMPARE(english.openImageAction->text(), QStringLiteral("Open an image"));
     QCOMPARE(english.saveAsAction->text(), QStringLiteral("Save as"));
+}
+
+QString TestControler::writeMap(const QString &name, const QString &code)
+{
+    const QString path = m_dir->filePath(name);
+    if (!writeTextFile(path, code))
+        qWarning("cannot write %s", qPrintable(path));
+    return path;
+}
+
+int TestControler::crashCopies() const
+{
+    return int(QDir(ULVAutosave::defaultFolder()).entryList({QStringLiteral("*.autosave")}, QDir::Files).size());
+}
+
+// A document counts as modified exactly when its map code with colours differs
+// from the code last read from or written to its file: view settings and the
+// selection never count, and undo can go back to the state that was opened.
+void TestControler::savedFlag_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("canUndo");
+    const auto steps = [](const char *list) { return QString::fromLatin1(list).split(QLatin1Char(' ')); };
+    QTest::newRow("opened") << QStringList() << true << false;
+    QTest::newRow("select an area") << steps("select") << true << false;
+    QTest::newRow("step with Item suivant") << steps("next next") << true << false;
+    QTest::newRow("zoom in, out, normal") << steps("zoomIn zoomOut zoomOut zoomNormal") << true << false;
+    QTest::newRow("wheel zoom") << steps("wheel") << true << false;
+    QTest::newRow("tool") << steps("rect") << true << false;
+    QTest::newRow("antialiasing") << steps("aliasing") << true << false;
+    QTest::newRow("smoothing") << steps("smoothing") << true << false;
+    QTest::newRow("switch away and back") << steps("switch") << true << false;
+    QTest::newRow("move an area") << steps("move") << false << true;
+    QTest::newRow("move it back") << steps("move moveBack") << true << true;
+    QTest::newRow("area colour") << steps("select colour") << false << true;
+    QTest::newRow("delete") << steps("select del") << false << true;
+    QTest::newRow("delete, undo to the opened state") << steps("select del undo") << true << false;
+    QTest::newRow("delete, undo, redo") << steps("select del undo redo") << false << true;
+    QTest::newRow("delete, zoom") << steps("select del zoomIn") << false << true;
+    QTest::newRow("delete, save") << steps("select del save") << true << true;
+    QTest::newRow("delete, save, undo") << steps("select del save undo") << false << false;
+    QTest::newRow("delete, save, undo, redo") << steps("select del save undo redo") << true << true;
+}
+
+void TestControler::savedFlag()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, saved);
+    QFETCH(bool, canUndo);
+    makeImage(QStringLiteral("plan.png"), 200, 100);
+    const QString path = writeMap(QStringLiteral("plan.map"),
+        QStringLiteral("<img src=\"plan.png\" usemap=\"#plan\"/>\n<map name=\"plan\" id=\"plan\">\n"
+                       "<area shape=\"rect\" coords=\"10,10,50,40\" href=\"a.html\" alt=\"A\" color=\"#ff0000\"/>\n"
+                       "<area shape=\"rect\" coords=\"60,10,90,40\" href=\"b.html\" alt=\"B\" color=\"#0000ff\"/>\n"
+                       "</map>\n"));
+    m_window->loadFile(path);
+    ULVModel *model = m_window->currentModel();
+    QVERIFY(model);
+    QVERIFY(model->isSaved());
+    const auto moveFirst = [model](const QString &coords) {
+        ULVItem *first = model->items().first();
+        first->sceneItem()->setCoords(coords);
+        first->setAttribute(ULV::ATTR_COORDS, first->sceneItem()->coords());
+        model->recordChange(ULV::FromScene, ULV::GeneralChange);
+    };
+
+    for (const QString &step : std::as_const(steps)) {
+        if (step == QLatin1String("select")) {
+            select(model, model->items().first());
+        } else if (step == QLatin1String("wheel")) {
+            Q_EMIT m_window->scene->zoomRequested(120);
+        } else if (step == QLatin1String("smoothing")) {
+            action("freeHand")->menu()->actions().at(0)->trigger();
+        } else if (step == QLatin1String("switch")) {
+            m_window->loadFile(makeImage(QStringLiteral("other.png")));
+            QVERIFY(m_window->currentModel() != model);
+            m_window->mapsExplorer->setCurrentIndex(m_window->mapsExplorer->model()->index(0, 0));
+            QCOMPARE(m_window->currentModel(), model);
+        } else if (step == QLatin1String("move")) {
+            moveFirst(QStringLiteral("12,10,52,40"));
+        } else if (step == QLatin1String("moveBack")) {
+            moveFirst(QStringLiteral("10,10,50,40"));
+        } else if (step == QLatin1String("colour")) {
+            m_colorAnswer = QColor(Qt::green);
+            action("color")->trigger();
+        } else {
+            QAction *command = action(step.toLatin1().constData());
+            QVERIFY2(command, qPrintable(step));
+            command->trigger();
+        }
+    }
+
+    QCOMPARE(m_window->currentModel(), model);
+    QCOMPARE(model->isSaved(), saved);
+    QCOMPARE(action("save")->isEnabled(), !saved);
+    QCOMPARE(action("undo")->isEnabled(), canUndo);
+    // crash-recovery copies follow the same flag
+    m_window->autosaveDocuments();
+    const int otherDocuments = steps.contains(QLatin1String("switch")) ? 1 : 0; // the image, never saved
+    QCOMPARE(crashCopies(), (saved ? 0 : 1) + otherDocuments);
+    // closing asks exactly when the document is modified
+    m_unsavedAnswers << ULVDialogs::Discard;
+    action("close")->trigger();
+    QCOMPARE(m_questions, saved ? 0 : 1);
+}
+
+void TestControler::neverSavedDocumentStaysUnsaved()
+{
+    m_window->loadFile(makeImage(QStringLiteral("plan.png")));
+    ULVModel *model = m_window->currentModel();
+    addArea(model, QStringLiteral("1,1,9,9"));
+    action("undo")->trigger();
+    QVERIFY(model->items().isEmpty());
+    QVERIFY(!model->canUndo());
+    QVERIFY(!model->isSaved()); // back to the first state, which no file holds
+    action("zoomIn")->trigger();
+    QVERIFY(!model->isSaved());
+    QVERIFY(action("save")->isEnabled());
+}
+
+// A name typed without ".map" gets it, so that the file opens again by name.
+void TestControler::saveNameGetsMapExtension()
+{
+    m_window->loadFile(makeImage(QStringLiteral("plan.png")));
+    ULVModel *model = m_window->currentModel();
+    const QString typed = m_dir->filePath(QStringLiteral("plan"));
+    m_saveAnswers << typed;
+    action("save")->trigger();
+    QCOMPARE(model->fileName(), typed + QStringLiteral(".map"));
+    QVERIFY(QFile::exists(typed + QStringLiteral(".map")));
+    QVERIFY(!QFile::exists(typed));
+    QVERIFY(model->isSaved());
+    QCOMPARE(m_questions, 0);
+
+    // a ".MAP" name is kept as typed
+    const QString upper = m_dir->filePath(QStringLiteral("upper.MAP"));
+    m_saveAnswers << upper;
+    action("saveAs")->trigger();
+    QCOMPARE(model->fileName(), upper);
+
+    // the completed name is an existing file the dialog did not ask about:
+    // the program asks, and "no" leaves everything as it was
+    m_window->loadFile(makeImage(QStringLiteral("second.png")));
+    ULVModel *second = m_window->currentModel();
+    const QString before = readTextFile(typed + QStringLiteral(".map"));
+    m_saveAnswers << typed;
+    m_questionAnswers << false;
+    action("saveAs")->trigger();
+    QCOMPARE(m_questions, 1);
+    QVERIFY(second->fileName().isEmpty());
+    QCOMPARE(readTextFile(typed + QStringLiteral(".map")), before);
+    m_saveAnswers << typed;
+    m_questionAnswers << true;
+    action("saveAs")->trigger();
+    QCOMPARE(m_questions, 2);
+    QCOMPARE(second->fileName(), typed + QStringLiteral(".map"));
+    QCOMPARE(readTextFile(typed + QStringLiteral(".map")), second->code(true));
+
+    // and it opens again from the recent documents
+    m_unsavedAnswers << ULVDialogs::Discard << ULVDialogs::Discard;
+    QVERIFY(m_window->close());
+    init();
+    const QList<QAction *> entries = m_window->recentMenu->actions();
+    QAction *entry = nullptr;
+    for (QAction *candidate : entries) {
+        if (candidate->data().toString() == typed + QStringLiteral(".map"))
+            entry = candidate;
+    }
+    QVERIFY(entry);
+    entry->trigger();
+    QVERIFY(m_window->currentModel());
+    QCOMPARE(m_window->currentModel()->fileName(), typed + QStringLiteral(".map"));
+}
+
+void TestControler::droppedFilesThatCannotOpenAreReported()
+{
+    const QString text = writeMap(QStringLiteral("notes.txt"), QStringLiteral("words\n"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(text), QUrl(QStringLiteral("https://example.org/plan.png"))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    m_window->dropEvent(&drop);
+    QVERIFY(!m_window->currentModel());
+    QCOMPARE(m_warnings.size(), 2);
+    QVERIFY2(m_warnings.at(0).contains(QStringLiteral("notes.txt")), qPrintable(m_warnings.at(0)));
+    QVERIFY2(m_warnings.at(1).contains(QStringLiteral("https://example.org/plan.png")), qPrintable(m_warnings.at(1)));
+}
+
+// The areas of a map stay editable without its picture; the status bar names
+// the file the map points at.
+void TestControler::mapWithMissingImageOpens()
+{
+    const QString path = writeMap(QStringLiteral("plan.map"),
+        QStringLiteral("<img src=\"pictures/plan.png\" usemap=\"#plan\"/>\n<map name=\"plan\" id=\"plan\">\n"
+                       "<area shape=\"rect\" coords=\"10,10,50,40\" href=\"a.html\" alt=\"A\"/>\n</map>\n"));
+    m_window->loadFile(path);
+    ULVModel *model = m_window->currentModel();
+    QVERIFY(model);
+    QVERIFY(m_warnings.isEmpty());
+    QCOMPARE(model->items().size(), 1);
+    action("next")->trigger();
+    QCOMPARE(model->currentItem(), model->items().first());
+    const QString missing = QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("pictures/plan.png")));
+    QCOMPARE(m_window->statusBar->currentMessage(), QStringLiteral("L'image %1 est introuvable").arg(missing));
+    QVERIFY(recentFiles().contains(path));
+
+    // with its picture there, no word
+    m_window->statusBar->clearMessage();
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("pictures")));
+    QVERIFY(QFile::rename(makeImage(QStringLiteral("made.png")), m_dir->filePath(QStringLiteral("pictures/plan.png"))));
+    const QString copy = m_dir->filePath(QStringLiteral("copy.map"));
+    QVERIFY(QFile::copy(path, copy));
+    m_window->loadFile(copy);
+    QVERIFY(m_window->currentModel() != model);
+    QVERIFY(m_window->statusBar->currentMessage().isEmpty());
+}
+
+void TestControler::unsavedQuestionIsTranslated()
+{
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(ULV_BIN_DIR "/share/lang/qm/ulv/en.qm")));
+    QCoreApplication::installTranslator(&translator);
+    m_window->loadFile(makeImage(QStringLiteral("plan.png")));
+    m_unsavedText = QStringLiteral("The document has changed since the last save");
+    m_unsavedAnswers << ULVDialogs::Cancel;
+    action("close")->trigger();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(m_questions, 1);
+    QVERIFY(m_window->currentModel());
+}
+
+// Documents are matched by the file they are, not by the name they came by.
+void TestControler::sameFileOpensOnce_data()
+{
+    QTest::addColumn<QString>("other"); // how the second name reaches plan.map
+    QTest::newRow("symbolic link") << "link";
+    QTest::newRow("link to the folder") << "folderLink";
+    QTest::newRow("hard link") << "hardLink";
+    QTest::newRow("dot segments") << "dots";
+}
+
+void TestControler::sameFileOpensOnce()
+{
+    QFETCH(QString, other);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("maps")));
+    const QString path = m_dir->filePath(QStringLiteral("maps/plan.map"));
+    QVERIFY(writeTextFile(path, QStringLiteral("<img src=\"a.png\" usemap=\"#plan\"/>\n<map name=\"plan\" id=\"plan\"/>\n")));
+    QString second;
+    if (other == QLatin1String("link")) {
+        second = m_dir->filePath(QStringLiteral("link.map"));
+        QVERIFY(QFile::link(path, second));
+    } else if (other == QLatin1String("folderLink")) {
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("maps")), m_dir->filePath(QStringLiteral("shortcut"))));
+        second = m_dir->filePath(QStringLiteral("shortcut/plan.map"));
+    } else if (other == QLatin1String("hardLink")) {
+        second = m_dir->filePath(QStringLiteral("hard.map"));
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()) == 0);
+    } else {
+        second = m_dir->path() + QStringLiteral("/maps/../maps/./plan.map");
+    }
+    m_window->loadFile(path);
+    ULVModel *first = m_window->currentModel();
+    m_window->loadFile(makeImage(QStringLiteral("a.png")));
+    QVERIFY(m_window->currentModel() != first);
+    m_window->loadFile(second);
+    QCOMPARE(m_window->currentModel(), first);
+    QCOMPARE(m_window->mapsExplorer->models().size(), 2);
+}
+
+// Tab and Shift+Tab belong to a cell editor that has the focus: the typed
+// value is kept and the focus moves on, the selection stays.
+void TestControler::tabBelongsToTheCellEditor()
+{
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->loadFile(makeImage(QStringLiteral("plan.png")));
+    ULVModel *model = m_window->currentModel();
+    ULVItem *a = addArea(model, QStringLiteral("1,1,5,5"));
+    addArea(model, QStringLiteral("6,1,9,5"));
+    select(model, a);
+
+    QTableWidget *table = m_window->itemProperties->table();
+    int altRow = -1;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 0) && table->item(row, 0)->text() == ULV::ATTR_ALT)
+            altRow = row;
+    }
+    QVERIFY(altRow >= 0);
+    table->setFocus();
+    table->setCurrentCell(altRow, 1);
+    table->editItem(table->item(altRow, 1));
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QWidget *editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, QStringLiteral("Kitchen"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+
+    QCOMPARE(model->currentItem(), a);
+    QCOMPARE(a->attribute(ULV::ATTR_ALT), QStringLiteral("Kitchen"));
+    QVERIFY(QApplication::focusWidget() != editor);
+
+    // Shift+Tab from the next editor comes back without stepping the selection
+    QWidget *next = QApplication::focusWidget();
+    QVERIFY(next);
+    QVERIFY2(qobject_cast<QLineEdit *>(next), next->metaObject()->className());
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(model->currentItem(), a);
+    QCOMPARE(a->attribute(ULV::ATTR_ALT), QStringLiteral("Kitchen"));
+}
+
+void TestControler::tabStepsAreasFromTheCanvas()
+{
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->loadFile(makeImage(QStringLiteral("plan.png")));
+    ULVModel *model = m_window->currentModel();
+    ULVItem *a = addArea(model, QStringLiteral("1,1,5,5"));
+    ULVItem *b = addArea(model, QStringLiteral("6,1,9,5"));
+    QWidget *canvas = m_window->view;
+    canvas->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), canvas);
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    QCOMPARE(model->currentItem(), a);
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    QCOMPARE(model->currentItem(), b);
+    QTest::keyClick(canvas, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(model->currentItem(), a);
 }
 
 QTEST_MAIN(TestControler)

@@ -164,7 +164,7 @@ private Q_SLOTS:
         model.recordChange(ULV::FromCommand, ULV::ToolChange);
         QCOMPARE(spy.count(), 4);
         QCOMPARE(model.history().count(), count);
-        QVERIFY(!model.isSaved());
+        QVERIFY(model.isSaved()); // the code is still the file's
         QCOMPARE(model.changeOrigin(), int(ULV::FromCommand));
         QCOMPARE(model.changeDetail(), int(ULV::ToolChange));
     }
@@ -285,11 +285,13 @@ private Q_SLOTS:
         QVERIFY(model.isSaved());
         model.redo(); // A3
         QVERIFY(!model.isSaved());
-        // Any recorded change clears it, even one that changes no code.
+        // A recorded change that leaves the code as it is keeps it.
         model.undo();
         QVERIFY(model.isSaved());
         model.setZoom(50);
         model.recordChange(ULV::FromCommand, ULV::ZoomChange);
+        QVERIFY(model.isSaved());
+        drawRect(model, 4);
         QVERIFY(!model.isSaved());
     }
 

@@ -153,9 +153,12 @@ void ULVModel::recordChange(int origin, int detail)
 {
     m_changeOrigin = origin;
     m_changeDetail = detail;
-    m_saved = false;
-    m_revision = nextRevision();
-    m_history.push(code(true));
+    // a change that leaves the code as it was (selection, view settings) keeps
+    // the revision, so no crash-recovery copy is written again for it
+    if (m_history.push(code(true)))
+        m_revision = nextRevision();
+    // the snapshot just stored is the present code
+    m_saved = !m_savedCode.isEmpty() && m_history.currentPacked() == m_savedCode;
 
     // What was dropped before this change is shown by no view once the views
     // have refreshed for it, that is once changed() has been handled.
@@ -175,6 +178,12 @@ void ULVModel::recordChange(int origin, int detail)
                 m_currentItem = nullptr;
         }
     }
+}
+
+void ULVModel::startHistory()
+{
+    if (m_history.isEmpty())
+        m_history.push(code(true));
 }
 
 bool ULVModel::canUndo() const

@@ -123,9 +123,13 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color) { m_color = color; }
 
+    // A document is saved exactly when its map code with colours equals the
+    // code last read from or written to its file; one that never had a file
+    // (or was restored from a crash-recovery copy) is not. View settings and
+    // the selection are not in the code, so they never count.
     bool isSaved() const { return m_saved; }
-    // setSaved(true) also remembers the map code as the one the file holds, so
-    // that undo and redo can tell whether the document equals its file again.
+    // setSaved(true) remembers the present map code as the one the file holds;
+    // recordChange, undo and redo then compare with it.
     void setSaved(bool saved);
 
     int smoothing() const { return m_smoothing; }
@@ -155,9 +159,14 @@ public:
     bool readCode(const QString &code, QString *errorMessage = nullptr,
                   int *errorLine = nullptr, int *errorColumn = nullptr);
 
-    // Notes the change, clears the saved flag, stores a snapshot of code(true)
-    // unless it equals the current one, and emits changed().
+    // Notes the change, stores a snapshot of code(true) unless it equals the
+    // current one, sets the saved flag by comparing that code with the file's
+    // (see isSaved) and emits changed().
     void recordChange(int origin, int detail);
+    // Stores the present map code as the first snapshot of an empty history
+    // (records nothing, emits nothing), so that undo can come back to the
+    // state read from a file.
+    void startHistory();
     bool canUndo() const;
     bool canRedo() const;
     void undo();

@@ -2,6 +2,7 @@
 
 #include "ulv.h"
 #include "ulvaddresses.h"
+#include "ulvfiletype.h"
 #include "ulvmodel.h"
 
 #include <QFileInfo>
@@ -97,10 +98,9 @@ bool ULVMapsExplorer::selectByFileName(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    const QString wanted = QFileInfo(path).absoluteFilePath();
+    // the same file under another name (a link, another letter case) is the same document
     for (size_t i = 0; i < m_documents.size(); ++i) {
-        const QString fileName = m_documents[i]->fileName();
-        if (!fileName.isEmpty() && QFileInfo(fileName).absoluteFilePath() == wanted) {
+        if (isSameFile(m_documents[i]->fileName(), path)) {
             setCurrentIndex(m_listModel->index(int(i)));
             return true;
         }

@@ -31,9 +31,10 @@ public:
     // without emitting modelChanged: the caller installs it itself.
     void addModel(ULVModel *model);
 
-    // Makes current the first document whose file has the same absolute path
-    // as path (letter case counts). Returns false when no open document has
-    // that file; a document never saved has no file and never matches.
+    // Makes current the first document whose file is the file at path
+    // (isSameFile: links and letter case on a disk that ignores it). Returns
+    // false when no open document has that file; a document never saved has
+    // no file and never matches.
     bool selectByFileName(const QString &path);
 
     // Closes the current row's document: it is marked closed, the row above

@@ -16,12 +16,14 @@
 #include "ulvrecentdocuments.h"
 #include "ulvscene.h"
 #include "ulvstatusbar.h"
+#include "ulvtextkeyguard.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGraphicsView>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QIcon>
@@ -41,6 +43,8 @@ ULVControler::ULVControler(QWidget *parent)
     createActions();
     createAreaActions();
     createConnections();
+    // owned by the window: deleting it takes it off the application
+    qApp->installEventFilter(new ULVTextKeyGuard(this));
     setModel(nullptr);
     // a sensible size for when the desktop does not maximise windows
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -153,6 +157,10 @@ void ULVControler::dropEvent(QDropEvent *event)
         if (url.isLocalFile()) {
             loadFile(url.toLocalFile());
             any = true;
+        } else {
+            m_dialogs.warning(this, ULV::TITLE,
+                              tr("%1 ne peut pas être ouvert : seuls les fichiers de cet ordinateur peuvent l'être")
+                                  .arg(url.toDisplayString()));
         }
     }
     if (any)

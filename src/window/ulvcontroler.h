@@ -126,6 +126,8 @@ private:
     void openMapFile(const QString &path);
     // Every map of an HTML page as a document of its own, tied to the page.
     void openPageFile(const QString &path);
+    // Why the image at path gives no picture: missing or not decodable.
+    QString unreadableImageText(const QString &path) const;
     void newMapFromImage(const QString &path);
     void updateActions();
     void selectItemAt(int position);

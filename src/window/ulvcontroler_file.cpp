@@ -4,6 +4,7 @@
 #include "ulv.h"
 #include "ulvbusycursor.h"
 #include "ulvautosave.h"
+#include "ulvfiletype.h"
 #include "ulvhtmldialog.h"
 #include "ulvhtmlviewer.h"
 #include "ulvimagetypes.h"
@@ -24,6 +25,7 @@
 #include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QPixmap>
 #include <memory>
@@ -35,15 +37,38 @@ const QString MapExtension = QStringLiteral("map");
 
 } // namespace
 
+// Whatever way a file arrives, what it opens as is decided by fileTypeOf alone;
+// a file it cannot open is said so rather than passed over in silence.
 void ULVControler::loadFile(const QString &path)
 {
-    const QString extension = path.split(QLatin1Char('.')).last().toLower();
-    if (extension == MapExtension)
+    switch (fileTypeOf(path)) {
+    case ULV::FileType::Map:
         openMapFile(path);
-    else if (isPageFileName(path))
+        return;
+    case ULV::FileType::Page:
         openPageFile(path);
-    else if (isImageExtension(extension))
+        return;
+    case ULV::FileType::Image:
         newMapFromImage(path);
+        return;
+    case ULV::FileType::Unknown:
+        break;
+    }
+    const QString name = QDir::toNativeSeparators(path);
+    if (!QFileInfo(path).isFile())
+        m_dialogs.warning(this, ULV::TITLE, tr("Le fichier %1 est introuvable").arg(name));
+    else
+        m_dialogs.warning(this, ULV::TITLE,
+                          tr("Le fichier %1 ne peut pas être ouvert : ce n'est ni une map (.map), ni une page HTML, ni une image")
+                              .arg(name));
+}
+
+QString ULVControler::unreadableImageText(const QString &path) const
+{
+    const QString name = QDir::toNativeSeparators(path);
+    if (!QFileInfo(path).isFile())
+        return tr("L'image %1 est introuvable").arg(name);
+    return tr("L'image %1 n'a pas pu être lue").arg(name);
 }
 
 void ULVControler::openImage()
@@ -56,13 +81,21 @@ void ULVControler::openImage()
 
 void ULVControler::newMapFromImage(const QString &path)
 {
-    const ULVBusyCursor busy;
-    recentDocuments->addFile(path);
+    std::optional<ULVBusyCursor> busy(std::in_place);
     auto document = std::make_unique<ULVModel>();
     const QFileInfo info(path);
     document->setImageAttribute(ULV::ATTR_USEMAP, QLatin1Char('#') + info.baseName());
     document->setImageAttribute(ULV::ATTR_SRC, path);
     document->setImageAttribute(ULV::ATTR_ALT, info.fileName());
+    // An image that does not decode would give a blank document with nothing
+    // to draw on: say so and open nothing.
+    if (!document->image() || document->image()->isNull()) {
+        document.reset();
+        busy.reset();
+        m_dialogs.warning(this, ULV::TITLE, unreadableImageText(path));
+        return;
+    }
+    recentDocuments->addFile(path);
     document->recordChange(ULV::FromCommand, ULV::GeneralChange);
     ULVModel *added = document.get();
     mapsExplorer->addModel(document.release()); // the explorer owns its documents
@@ -126,6 +159,7 @@ void ULVControler::openPageFile(const QString &path)
 
 void ULVControler::openMapFile(const QString &path)
 {
+    // the same file under another name (a link, another letter case) is the same document
     if (mapsExplorer->selectByFileName(path))
         return;
     recentDocuments->addFile(path); // listed even when reading fails
@@ -152,10 +186,19 @@ void ULVControler::openMapFile(const QString &path)
     }
     document->setFileName(path);
     document->setSaved(true);
-    ULVModel *added = document.get();
-    mapsExplorer->addModel(document.release());
+    // the state read is the first one in the history: undo comes back to it
+    document->startHistory();
+    // The areas stay editable without their picture; the status bar names
+    // the file the map points at, so that the user can look for it.
+    const bool imageMissing = !document->imageAttribute(ULV::ATTR_SRC).isEmpty()
+        && (!document->image() || document->image()->isNull());
+    const QString imagePath = document->imagePath();
+    ULVModel *added = document.release();
+    mapsExplorer->addModel(added); // the explorer owns its documents
     setModel(added);
     saveAction->setEnabled(false);
+    if (imageMissing)
+        statusBar->showMessage(unreadableImageText(imagePath));
 }
 
 bool ULVControler::saveMap()
@@ -168,6 +211,16 @@ bool ULVControler::saveMap()
                                           tr("Map") + QStringLiteral(" (*.map)"));
         if (fileName.isEmpty())
             return false;
+        // Only a .map name opens again as a map by its name; the dialog asked
+        // about replacing the name typed, so ask again for the name completed.
+        if (QFileInfo(fileName).suffix().compare(MapExtension, Qt::CaseInsensitive) != 0) {
+            fileName += QLatin1Char('.') + MapExtension;
+            if (QFileInfo::exists(fileName) && !isSameFile(fileName, model->fileName())
+                && !m_dialogs.question(this, ULV::TITLE,
+                                       tr("Le fichier %1 existe déjà. Voulez-vous le remplacer ?")
+                                           .arg(QDir::toNativeSeparators(fileName))))
+                return false;
+        }
     }
 
     // Write first: a failed write must leave the document modified, under its
@@ -210,8 +263,7 @@ bool ULVControler::closeMap()
     if (!model)
         return false;
     if (!model->isSaved()) {
-        // shown as written, whatever the interface language
-        const QString question = QStringLiteral("Le document a changé depuis la dernière modification");
+        const QString question = tr("Le document a changé depuis le dernier enregistrement");
         switch (m_dialogs.askUnsaved(this, ULV::TITLE, question)) {
         case ULVDialogs::Save:
             if (!saveMap())
@@ -348,6 +400,7 @@ void ULVControler::restoreAutosaved()
             if (!entry.fileName.isEmpty() && !isPageFileName(entry.fileName))
                 document->setFileName(entry.fileName);
             document->setSaved(false);
+            document->startHistory();
             ULVModel *added = document.get();
             mapsExplorer->addModel(document.release());
             setModel(added);
