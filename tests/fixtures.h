@@ -6,6 +6,7 @@
 // view showing one document. Each test program compiles what it uses.
 
 #include "ulv.h"
+#include "ulvdialogs.h"
 #include "ulvgeometry.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace Fixtures {
@@ -78,6 +80,11 @@ public:
         view->setAlignment(Qt::AlignCenter);
         view->resize(800, 600);
         scene = new ULVScene(view.get()); // child of the view
+        dialogs.critical = [](QWidget *, const QString &, const QString &) {
+            if (invalidCoordsMessage)
+                invalidCoordsMessage();
+        };
+        scene->setDialogs(&dialogs);
         view->setScene(scene);
         model = newModel(imagePath);
         view->show();
@@ -109,7 +116,7 @@ public:
         scene->updateFromModel(doc);
     }
 
-    void command(int detail)
+    void command(ULV::ChangeDetail detail)
     {
         shown->recordChange(ULV::FromCommand, detail);
     }
@@ -173,7 +180,11 @@ public:
         return n;
     }
 
+    // What a test does when the canvas would say "Coordonnées invalides".
+    inline static std::function<void()> invalidCoordsMessage;
+
     QTemporaryDir dir;
+    ULVDialogs dialogs; // the canvas's; answers in the user's place
     QString imagePath;
     std::unique_ptr<QGraphicsView> view;
     ULVScene *scene = nullptr;

@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -95,8 +96,12 @@ private:
     QString makeImage(const QString &name, int w = 64, int h = 48);
     ULVItem *addArea(ULVModel *model, const QString &coords);
     void select(ULVModel *model, ULVItem *item);
-    QAction *action(const char *field);
+    QAction *action(const char *name) const;
+    // a menu, dock or view of the window by object name
+    template<typename T>
+    T *part(const char *name) const;
     QStringList recentFiles() const;
+    void deliverDrop(QDropEvent *drop);
     QString writeMap(const QString &name, const QString &code);
     int crashCopies() const;
 
@@ -158,6 +163,7 @@ void TestControler::init()
         if (QApplication::overrideCursor())
             ++m_warningsUnderBusyCursor;
     };
+    d.critical = [this](QWidget *, const QString &, const QString &text) { m_warnings << text; };
     d.information = [this](QWidget *, const QString &, const QString &text) { m_informations << text; };
     d.color = [this](const QColor &) { return m_colorAnswer; };
     d.question = [this](QWidget *, const QString &, const QString &) {
@@ -206,28 +212,35 @@ void TestControler::select(ULVModel *model, ULVItem *item)
     model->recordChange(ULV::FromScene, ULV::GeneralChange);
 }
 
-QAction *TestControler::action(const char *field)
+// The window's actions by object name: "save" finds "saveAction".
+QAction *TestControler::action(const char *name) const
 {
-    const QByteArray name(field);
-    ULVControler *w = m_window.get();
-    const QHash<QByteArray, QAction *> all = {
-        {"openImage", w->openImageAction}, {"openMap", w->openMapAction}, {"save", w->saveAction},
-        {"saveAs", w->saveAsAction}, {"html", w->htmlAction}, {"close", w->closeMapAction},
-        {"quit", w->quitAction}, {"previous", w->previousAction}, {"next", w->nextAction},
-        {"cut", w->cutAction}, {"copy", w->copyAction}, {"paste", w->pasteAction}, {"del", w->delAction},
-        {"undo", w->undoAction}, {"redo", w->redoAction}, {"zoomIn", w->zoomInAction},
-        {"zoomOut", w->zoomOutAction}, {"zoomNormal", w->zoomNormalAction}, {"aliasing", w->aliasingAction},
-        {"color", w->colorAction}, {"sel", w->selAction}, {"rect", w->rectAction}, {"circle", w->circleAction},
-        {"polygon", w->polygonAction}, {"freeHand", w->freeHandAction}, {"fr", w->flagFrAction},
-        {"en", w->flagEnAction}, {"webSite", w->webSiteAction}, {"about", w->aboutAction},
-        {"help", w->helpAction}};
-    return all.value(name);
+    QAction *found = m_window->findChild<QAction *>(QLatin1String(name) + QLatin1String("Action"));
+    if (!found)
+        qWarning("no action %sAction", name);
+    return found;
+}
+
+template<typename T>
+T *TestControler::part(const char *name) const
+{
+    T *found = m_window->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("no %s", name);
+    return found;
+}
+
+// The application object only delivers drops that a drag of its own started,
+// so the drop is handed to the window's event handler as the drag would.
+void TestControler::deliverDrop(QDropEvent *drop)
+{
+    static_cast<QObject *>(m_window.get())->event(drop);
 }
 
 QStringList TestControler::recentFiles() const
 {
     QStringList files;
-    const QList<QAction *> entries = m_window->recentMenu->actions();
+    const QList<QAction *> entries = part<QMenu>("recentMenu")->actions();
     for (QAction *entry : entries)
         files << entry->data().toString();
     return files;
@@ -254,9 +267,9 @@ void TestControler::menusAndToolbars()
                                    QStringLiteral("Éditio&n")}));
 
     // every action with an icon name has its picture
-    for (const char *name : {"openImage", "openMap", "save", "saveAs", "html", "close", "quit", "previous", "next",
+    for (const char *name : {"openImage", "openMap", "save", "saveAs", "html", "closeMap", "quit", "previous", "next",
                              "cut", "copy", "paste", "del", "undo", "redo", "zoomIn", "zoomOut", "zoomNormal",
-                             "aliasing", "sel", "rect", "circle", "polygon", "freeHand", "fr", "en", "webSite",
+                             "aliasing", "sel", "rect", "circle", "polygon", "freeHand", "flagFr", "flagEn", "webSite",
                              "about", "help"})
         QVERIFY2(!action(name)->icon().isNull(), name);
 
@@ -266,8 +279,8 @@ void TestControler::menusAndToolbars()
     QCOMPARE(action("about")->statusTip(), QStringLiteral("À propos de ") + ULV::TITLE);
     QVERIFY(action("sel")->isChecked());
     QVERIFY(action("aliasing")->isChecked());
-    QVERIFY(action("fr")->isChecked());
-    QVERIFY(!action("en")->isChecked());
+    QVERIFY(action("flagFr")->isChecked());
+    QVERIFY(!action("flagEn")->isChecked());
 
     const QList<QAction *> smoothing = action("freeHand")->menu()->actions();
     QCOMPARE(smoothing.size(), 4);
@@ -277,7 +290,7 @@ void TestControler::menusAndToolbars()
 
 void TestControler::actionStatesFollowTheDocument()
 {
-    const char *documentActions[] = {"save", "saveAs", "html", "close", "previous", "next", "cut", "copy",
+    const char *documentActions[] = {"save", "saveAs", "html", "closeMap", "previous", "next", "cut", "copy",
                                      "paste", "del", "undo", "redo", "zoomIn", "zoomOut", "zoomNormal",
                                      "aliasing", "color", "sel", "rect", "circle", "polygon", "freeHand"};
     for (const char *name : documentActions)
@@ -288,7 +301,7 @@ void TestControler::actionStatesFollowTheDocument()
     m_window->loadFile(makeImage(QStringLiteral("plan.png")));
     ULVModel *model = m_window->currentModel();
     QVERIFY(model);
-    for (const char *name : {"save", "saveAs", "html", "close", "zoomIn", "aliasing", "color", "sel"})
+    for (const char *name : {"save", "saveAs", "html", "closeMap", "zoomIn", "aliasing", "color", "sel"})
         QVERIFY2(action(name)->isEnabled(), name);
     for (const char *name : {"previous", "next", "cut", "copy", "del", "undo", "redo", "paste"})
         QVERIFY2(!action(name)->isEnabled(), name);
@@ -317,7 +330,7 @@ void TestControler::loadFileByExtension_data()
     QTest::newRow("map under another extension") << QStringLiteral("plan.v2") << "map" << 1 << QString();
     QTest::newRow("image without extension") << QStringLiteral("picture") << "png" << 1 << QString();
     QTest::newRow("text file") << QStringLiteral("notes.txt") << "text" << 0
-                               << QStringLiteral("Le fichier %1 ne peut pas être ouvert : ce n'est ni une map (.map) ni une image");
+                               << QStringLiteral("Le fichier %1 ne peut pas être ouvert : ce n'est ni une map (.map), ni une page HTML, ni une image");
     QTest::newRow("no extension, not a map") << QStringLiteral("README") << "text" << 0
                                              << QStringLiteral("Le fichier %1 ne peut pas être ouvert");
     QTest::newRow("missing file") << QStringLiteral("gone.txt") << "none" << 0
@@ -437,7 +450,7 @@ void TestControler::brokenMapWarnsAndStaysRecent()
     QVERIFY2(m_warnings.first().startsWith(QStringLiteral("Le fichier n'a pas pu être lu : ")), qPrintable(m_warnings.first()));
     QVERIFY(m_warnings.first().contains(QRegularExpression(QStringLiteral(" \\(ligne \\d+, colonne \\d+\\)$"))));
     QStringList recent;
-    const QList<QAction *> entries = m_window->recentMenu->actions();
+    const QList<QAction *> entries = part<QMenu>("recentMenu")->actions();
     for (QAction *entry : entries)
         recent << entry->text() + QLatin1Char('|') + entry->data().toString();
     QVERIFY2(recent.join(QLatin1Char('\n')).contains(QStringLiteral("broken.map")), qPrintable(recent.join(QLatin1Char('\n'))));
@@ -479,7 +492,7 @@ void TestControler::saveAsIntoAnotherFolderKeepsTheImage()
     QCOMPARE(model->image()->size(), QSize(40, 30));
     QCOMPARE(readTextFile(moved), model->code(true));
     // the code viewer shows the new address at once
-    QVERIFY(m_window->htmlViewer->toPlainText().contains(QStringLiteral("src=\"../../plan.png\"")));
+    QVERIFY(part<ULVHTMLViewer>("codeViewer")->toPlainText().contains(QStringLiteral("src=\"../../plan.png\"")));
 
     ULVModel reread;
     QVERIFY(reread.readCode(readTextFile(moved)));
@@ -494,10 +507,10 @@ void TestControler::busyCursorWhileViewsRefresh()
     m_window->loadFile(makeImage(QStringLiteral("first.png")));
     m_window->loadFile(makeImage(QStringLiteral("second.png")));
     QList<int> shapes;
-    const QMetaObject::Connection watch = connect(m_window->htmlViewer->document(), &QTextDocument::contentsChanged, this, [&shapes] {
+    const QMetaObject::Connection watch = connect(part<ULVHTMLViewer>("codeViewer")->document(), &QTextDocument::contentsChanged, this, [&shapes] {
         shapes << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
     });
-    m_window->mapsExplorer->setCurrentIndex(m_window->mapsExplorer->model()->index(0, 0));
+    part<ULVMapsExplorer>("mapsExplorer")->setCurrentIndex(part<ULVMapsExplorer>("mapsExplorer")->model()->index(0, 0));
     disconnect(watch);
     QCOMPARE(m_window->currentModel()->imageAttribute(QStringLiteral("alt")), QStringLiteral("first.png"));
     QVERIFY(!shapes.isEmpty());
@@ -525,7 +538,7 @@ void TestControler::unsavedQuestion()
     const QString mapPath = m_dir->filePath(QStringLiteral("plan.map"));
     m_unsavedAnswers << ULVDialogs::UnsavedAnswer(answer);
     m_saveAnswers << mapPath;
-    action("close")->trigger();
+    action("closeMap")->trigger();
     QCOMPARE(m_questions, 1);
     QCOMPARE(m_window->currentModel() == nullptr, closed);
     QCOMPARE(QFile::exists(mapPath), written);
@@ -533,7 +546,7 @@ void TestControler::unsavedQuestion()
     // a saved document closes without a question
     if (!closed) {
         m_window->currentModel()->setSaved(true);
-        action("close")->trigger();
+        action("closeMap")->trigger();
         QCOMPARE(m_questions, 1);
         QVERIFY(!m_window->currentModel());
     }
@@ -543,7 +556,7 @@ void TestControler::cancelledSaveDialogKeepsDocument()
 {
     m_window->loadFile(makeImage(QStringLiteral("plan.png")));
     m_unsavedAnswers << ULVDialogs::Save; // and the save dialog is cancelled
-    action("close")->trigger();
+    action("closeMap")->trigger();
     QVERIFY(m_window->currentModel());
 }
 
@@ -571,7 +584,7 @@ void TestControler::droppedFilesOpen()
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(image)});
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    m_window->dropEvent(&drop); // the toolkit only delivers drops that a drag started
+    deliverDrop(&drop);
     QVERIFY(m_window->currentModel());
     QCOMPARE(m_window->currentModel()->imageAttribute(ULV::ATTR_SRC), image);
 }
@@ -679,7 +692,7 @@ void TestControler::wheelZoom()
 {
     m_window->loadFile(makeImage(QStringLiteral("plan.png")));
     ULVModel *model = m_window->currentModel();
-    ULVScene *scene = m_window->scene;
+    auto *scene = m_window->findChild<ULVScene *>();
     Q_EMIT scene->zoomRequested(120); // away from the user
     QCOMPARE(model->zoom(), 75.0);
     Q_EMIT scene->zoomRequested(-120);
@@ -758,27 +771,27 @@ void TestControler::colourDialogSetsAreaOrDocumentColour()
 
 void TestControler::languageChoice()
 {
-    QVERIFY(action("fr")->isChecked());
+    QVERIFY(action("flagFr")->isChecked());
     action("help")->trigger();
     QCOMPARE(m_urls.size(), 1);
     QVERIFY(m_urls.first().toLocalFile().endsWith(QStringLiteral("/share/docs/fr.html")));
 
-    action("en")->trigger();
+    action("flagEn")->trigger();
     QCOMPARE(openSettings()->value(QStringLiteral("lang")).toString(), QStringLiteral("en"));
     QCOMPARE(m_informations, QStringList{QStringLiteral("You must restart the application to apply the changes")});
     QCOMPARE(action("openImage")->text(), QStringLiteral("Ouvrir une image")); // until restart
     action("help")->trigger();
     QVERIFY(m_urls.last().toLocalFile().endsWith(QStringLiteral("/share/docs/en.html")));
 
-    action("fr")->trigger();
+    action("flagFr")->trigger();
     QCOMPARE(m_informations.last(), QStringLiteral("Vous devez redémarrer l'application pour appliquer les changements"));
-    action("fr")->trigger(); // already French: the notice still shows
+    action("flagFr")->trigger(); // already French: the notice still shows
     QCOMPARE(m_informations.size(), 3);
 
     openSettings()->setValue(QStringLiteral("lang"), QStringLiteral("de"));
     ULVControler other;
-    QVERIFY(!other.flagFrAction->isChecked());
-    QVERIFY(!other.flagEnAction->isChecked());
+    QVERIFY(!other.findChild<QAction *>(QStringLiteral("flagFrAction"))->isChecked());
+    QVERIFY(!other.findChild<QAction *>(QStringLiteral("flagEnAction"))->isChecked());
 }
 
 void TestControler::englishCatalogueTranslatesMenus()
@@ -789,10 +802,10 @@ void TestControler::englishCatalogueTranslatesMenus()
     QCoreApplication::installTranslator(&translator);
     ULVControler english;
     QCoreApplication::removeTranslator(&translator);
-    QVERIFY(english.flagEnAction->isChecked());
+    QVERIFY(english.findChild<QAction *>(QStringLiteral("flagEnAction"))->isChecked());
     QCOMPARE(english.menuBar()->actions().first()->text(), QStringLiteral("&File"));
-    QCOMPARE(english.openImageAction->text(), QStringLiteral("Open an image"));
-    QCOMPARE(english.saveAsAction->text(), QStringLiteral("Save as"));
+    QCOMPARE(english.findChild<QAction *>(QStringLiteral("openImageAction"))->text(), QStringLiteral("Open an image"));
+    QCOMPARE(english.findChild<QAction *>(QStringLiteral("saveAsAction"))->text(), QStringLiteral("Save as"));
 }
 
 QString TestControler::writeMap(const QString &name, const QString &code)
@@ -864,13 +877,13 @@ void TestControler::savedFlag()
         if (step == QLatin1String("select")) {
             select(model, model->items().first());
         } else if (step == QLatin1String("wheel")) {
-            Q_EMIT m_window->scene->zoomRequested(120);
+            Q_EMIT m_window->findChild<ULVScene *>()->zoomRequested(120);
         } else if (step == QLatin1String("smoothing")) {
             action("freeHand")->menu()->actions().at(0)->trigger();
         } else if (step == QLatin1String("switch")) {
             m_window->loadFile(makeImage(QStringLiteral("other.png")));
             QVERIFY(m_window->currentModel() != model);
-            m_window->mapsExplorer->setCurrentIndex(m_window->mapsExplorer->model()->index(0, 0));
+            part<ULVMapsExplorer>("mapsExplorer")->setCurrentIndex(part<ULVMapsExplorer>("mapsExplorer")->model()->index(0, 0));
             QCOMPARE(m_window->currentModel(), model);
         } else if (step == QLatin1String("move")) {
             moveFirst(QStringLiteral("12,10,52,40"));
@@ -896,7 +909,7 @@ void TestControler::savedFlag()
     QCOMPARE(crashCopies(), (saved ? 0 : 1) + otherDocuments);
     // closing asks exactly when the document is modified
     m_unsavedAnswers << ULVDialogs::Discard;
-    action("close")->trigger();
+    action("closeMap")->trigger();
     QCOMPARE(m_questions, saved ? 0 : 1);
 }
 
@@ -956,7 +969,7 @@ void TestControler::saveNameGetsMapExtension()
     m_unsavedAnswers << ULVDialogs::Discard << ULVDialogs::Discard;
     QVERIFY(m_window->close());
     init();
-    const QList<QAction *> entries = m_window->recentMenu->actions();
+    const QList<QAction *> entries = part<QMenu>("recentMenu")->actions();
     QAction *entry = nullptr;
     for (QAction *candidate : entries) {
         if (candidate->data().toString() == typed + QStringLiteral(".map"))
@@ -974,7 +987,7 @@ void TestControler::droppedFilesThatCannotOpenAreReported()
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(text), QUrl(QStringLiteral("https://example.org/plan.png"))});
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    m_window->dropEvent(&drop);
+    deliverDrop(&drop);
     QVERIFY(!m_window->currentModel());
     QCOMPARE(m_warnings.size(), 2);
     QVERIFY2(m_warnings.at(0).contains(QStringLiteral("notes.txt")), qPrintable(m_warnings.at(0)));
@@ -996,18 +1009,18 @@ void TestControler::mapWithMissingImageOpens()
     action("next")->trigger();
     QCOMPARE(model->currentItem(), model->items().first());
     const QString missing = QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("pictures/plan.png")));
-    QCOMPARE(m_window->statusBar->currentMessage(), QStringLiteral("L'image %1 est introuvable").arg(missing));
+    QCOMPARE(part<QStatusBar>("statusBar")->currentMessage(), QStringLiteral("L'image %1 est introuvable").arg(missing));
     QVERIFY(recentFiles().contains(path));
 
     // with its picture there, no word
-    m_window->statusBar->clearMessage();
+    part<QStatusBar>("statusBar")->clearMessage();
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("pictures")));
     QVERIFY(QFile::rename(makeImage(QStringLiteral("made.png")), m_dir->filePath(QStringLiteral("pictures/plan.png"))));
     const QString copy = m_dir->filePath(QStringLiteral("copy.map"));
     QVERIFY(QFile::copy(path, copy));
     m_window->loadFile(copy);
     QVERIFY(m_window->currentModel() != model);
-    QVERIFY(m_window->statusBar->currentMessage().isEmpty());
+    QVERIFY(part<QStatusBar>("statusBar")->currentMessage().isEmpty());
 }
 
 void TestControler::unsavedQuestionIsTranslated()
@@ -1018,7 +1031,7 @@ void TestControler::unsavedQuestionIsTranslated()
     m_window->loadFile(makeImage(QStringLiteral("plan.png")));
     m_unsavedText = QStringLiteral("The document has changed since the last save");
     m_unsavedAnswers << ULVDialogs::Cancel;
-    action("close")->trigger();
+    action("closeMap")->trigger();
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(m_questions, 1);
     QVERIFY(m_window->currentModel());
@@ -1059,7 +1072,7 @@ void TestControler::sameFileOpensOnce()
     QVERIFY(m_window->currentModel() != first);
     m_window->loadFile(second);
     QCOMPARE(m_window->currentModel(), first);
-    QCOMPARE(m_window->mapsExplorer->models().size(), 2);
+    QCOMPARE(part<ULVMapsExplorer>("mapsExplorer")->models().size(), 2);
 }
 
 // Tab and Shift+Tab belong to a cell editor that has the focus: the typed
@@ -1075,7 +1088,7 @@ void TestControler::tabBelongsToTheCellEditor()
     addArea(model, QStringLiteral("6,1,9,5"));
     select(model, a);
 
-    QTableWidget *table = m_window->itemProperties->table();
+    QTableWidget *table = part<ULVProperties>("itemProperties")->table();
     int altRow = -1;
     for (int row = 0; row < table->rowCount(); ++row) {
         if (table->item(row, 0) && table->item(row, 0)->text() == ULV::ATTR_ALT)
@@ -1112,7 +1125,7 @@ void TestControler::tabStepsAreasFromTheCanvas()
     ULVModel *model = m_window->currentModel();
     ULVItem *a = addArea(model, QStringLiteral("1,1,5,5"));
     ULVItem *b = addArea(model, QStringLiteral("6,1,9,5"));
-    QWidget *canvas = m_window->view;
+    QWidget *canvas = part<QGraphicsView>("canvas");
     canvas->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), canvas);
     QTest::keyClick(canvas, Qt::Key_Tab);

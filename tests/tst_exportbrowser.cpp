@@ -1,4 +1,5 @@
 #include "ulv.h"
+#include "ulvdialogs.h"
 #include "ulvhtmldialog.h"
 #include "ulvmodel.h"
 #include "ulvpaths.h"
@@ -198,9 +199,9 @@ void TestExportBrowser::exportPage(const QString &templateName, int encoding, co
     if (!templateDir.isEmpty())
         dialog->setTemplateDirectory(templateDir);
     const QString target = m_site + QLatin1Char('/') + fileName;
-    dialog->setSaveFileNameAsker([target](QWidget *, const QString &, const QString &, const QString &) {
-        return target;
-    });
+    ULVDialogs seam;
+    seam.saveFileName = [target](QWidget *, const QString &, const QString &, const QString &) { return target; };
+    dialog->setDialogs(&seam);
     auto document = makeDocument();
     QVERIFY(document);
     dialog->setModel(document.get());

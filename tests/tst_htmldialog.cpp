@@ -1,4 +1,5 @@
 #include "ulv.h"
+#include "ulvdialogs.h"
 #include "ulvhtmldialog.h"
 #include "ulvhtmlviewer.h"
 #include "ulvmodel.h"
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<QWidget> m_parent;
     ULVHTMLDialog *m_dialog = nullptr;
     QList<QUrl> m_opened;
+    ULVDialogs m_seam; // answers in the user's place
     QStringList m_askedArgs;
     QStringList m_warnings; // title, then text, of each warning shown
     QString m_saveAnswer;
@@ -116,20 +118,20 @@ ULVHTMLDialog *TestHTMLDialog::newDialog()
 {
     m_dialog = new ULVHTMLDialog(m_parent.get());
     m_dialog->setTemplateDirectory(m_tplDir);
-    m_dialog->setUrlOpener([this](const QUrl &url) {
+    m_seam.openUrl = [this](const QUrl &url) {
         m_opened << url;
         return true;
-    });
-    m_dialog->setSaveFileNameAsker([this](QWidget *owner, const QString &caption, const QString &dir,
-                                          const QString &filter) {
+    };
+    m_seam.saveFileName = [this](QWidget *owner, const QString &caption, const QString &dir, const QString &filter) {
         m_askedArgs = QStringList{owner == m_dialog ? QStringLiteral("dialog") : QStringLiteral("other"), caption, dir,
                                   filter};
         return m_saveAnswer;
-    });
-    m_dialog->setWarner([this](QWidget *owner, const QString &title, const QString &text) {
+    };
+    m_seam.warning = [this](QWidget *owner, const QString &title, const QString &text) {
         QCOMPARE(owner, m_dialog);
         m_warnings << title << text;
-    });
+    };
+    m_dialog->setDialogs(&m_seam);
     return m_dialog;
 }
 

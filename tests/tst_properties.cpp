@@ -6,6 +6,7 @@
 #include "ulvproperties.h"
 #include "ulvpropertiesdelegate.h"
 #include "ulvpropertiestable.h"
+#include "ulvdialogs.h"
 #include "ulvscene.h"
 #include "ulvsceneitem.h"
 
@@ -35,12 +36,14 @@ struct Views
     ULVHTMLViewer viewer;
     std::unique_ptr<QGraphicsView> view; // owns the canvas, when there is one
     ULVScene *scene = nullptr;
+    ULVDialogs dialogs; // the canvas's; answers in the user's place
     QObject context;
 
     void addCanvas()
     {
         view = std::make_unique<QGraphicsView>();
         scene = new ULVScene(view.get());
+        scene->setDialogs(&dialogs);
         view->setScene(scene);
     }
 
@@ -564,9 +567,8 @@ void TestProperties::coordsTyped()
     QFETCH(QString, typed);
     QFETCH(bool, valid);
 
-    const auto savedMessage = ULVScene::invalidCoordsMessage;
     int messages = 0;
-    ULVScene::invalidCoordsMessage = [&messages] { ++messages; };
+    m_views->dialogs.critical = [&messages](QWidget *, const QString &, const QString &) { ++messages; };
 
     newDocument(true);
     ULVItem *area = drawArea(QStringLiteral("10,10,50,40"));
@@ -598,7 +600,6 @@ void TestProperties::coordsTyped()
         QStringLiteral("coords=\"%1\"").arg(area->attribute(ULV::ATTR_COORDS))));
 
     m_views.reset();
-    ULVScene::invalidCoordsMessage = savedMessage;
 }
 
 QTEST_MAIN(TestProperties)

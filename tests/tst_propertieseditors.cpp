@@ -1,4 +1,5 @@
 #include "ulv.h"
+#include "ulvdialogs.h"
 #include "ulvpropertiesbrowseeditor.h"
 #include "ulvpropertiesdelegate.h"
 
@@ -49,7 +50,7 @@ private:
 
     std::unique_ptr<QTableWidget> m_table;
     ULVPropertiesDelegate *m_delegate = nullptr; // owned by the table
-    ULVPropertiesBrowseEditor::OpenFileFunction m_savedDialog;
+    ULVDialogs m_seam; // answers in the user's place
 };
 
 void TestPropertiesEditors::init()
@@ -57,17 +58,15 @@ void TestPropertiesEditors::init()
     m_table = std::make_unique<QTableWidget>(0, 2);
     m_delegate = new ULVPropertiesDelegate(m_table.get());
     m_table->setItemDelegateForColumn(1, m_delegate);
-    m_savedDialog = ULVPropertiesBrowseEditor::openFileDialog;
-    ULVPropertiesBrowseEditor::openFileDialog = [](QWidget *, const QString &, const QString &,
-                                                   const QString &) -> QString {
+    m_seam.openFileName = [](QWidget *, const QString &, const QString &, const QString &) -> QString {
         qFatal("unexpected file dialog");
         return QString();
     };
+    m_delegate->setDialogs(&m_seam);
 }
 
 void TestPropertiesEditors::cleanup()
 {
-    ULVPropertiesBrowseEditor::openFileDialog = m_savedDialog;
     m_table.reset();
 }
 
@@ -302,6 +301,7 @@ void TestPropertiesEditors::browseFilters()
 void TestPropertiesEditors::browsePicksFile()
 {
     ULVPropertiesBrowseEditor editor(table()->viewport());
+    editor.setDialogs(&m_seam);
     QCOMPARE(editor.filter(), QStringLiteral("Tous types (*.*)"));
     auto *button = editor.findChild<QPushButton *>();
     QVERIFY(button);
@@ -313,7 +313,7 @@ void TestPropertiesEditors::browsePicksFile()
     editor.setText(QStringLiteral("pics/a.png"));
     QString caption, startPath, filter;
     QWidget *parent = nullptr;
-    ULVPropertiesBrowseEditor::openFileDialog = [&](QWidget *p, const QString &c,
+    m_seam.openFileName = [&](QWidget *p, const QString &c,
                                                     const QString &d, const QString &f) {
         parent = p;
         caption = c;
@@ -333,9 +333,10 @@ void TestPropertiesEditors::browsePicksFile()
 void TestPropertiesEditors::browseCancelledKeepsText()
 {
     ULVPropertiesBrowseEditor editor(table()->viewport());
+    editor.setDialogs(&m_seam);
     editor.setText(QStringLiteral("/abs/page.html"));
     QString startPath;
-    ULVPropertiesBrowseEditor::openFileDialog = [&](QWidget *, const QString &, const QString &d,
+    m_seam.openFileName = [&](QWidget *, const QString &, const QString &d,
                                                     const QString &) {
         startPath = d;
         return QString();
@@ -357,7 +358,7 @@ void TestPropertiesEditors::addressEditorGrabsKeys()
 
     // the picker gets the keys while it is open, the field afterwards
     QWidget *grabberDuringDialog = edit;
-    ULVPropertiesBrowseEditor::openFileDialog = [&](QWidget *, const QString &, const QString &,
+    m_seam.openFileName = [&](QWidget *, const QString &, const QString &,
                                                     const QString &) {
         grabberDuringDialog = QWidget::keyboardGrabber();
         return QString();
@@ -425,7 +426,7 @@ void TestPropertiesEditors::leavingAddressEditorStoresAndCloses()
     QTRY_VERIFY(editor->isAncestorOf(QApplication::focusWidget()));
 
     // a cancelled file dialog leaves the editor open with the focus back in it
-    ULVPropertiesBrowseEditor::openFileDialog = [&](QWidget *, const QString &, const QString &,
+    m_seam.openFileName = [&](QWidget *, const QString &, const QString &,
                                                     const QString &) {
         other->setFocus(Qt::OtherFocusReason);
         return QString();

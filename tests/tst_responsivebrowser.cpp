@@ -1,3 +1,4 @@
+#include "ulvdialogs.h"
 #include "ulvhtmldialog.h"
 #include "ulvmodel.h"
 
@@ -143,12 +144,12 @@ void TestResponsiveBrowser::save(bool responsive, bool svg, const QString &fileN
     // Saved beside the picture, so the picture's size is known from its file.
     model->setFileName(m_site + QStringLiteral("/plan.map"));
 
+    const QString target = m_site + QLatin1Char('/') + fileName;
+    ULVDialogs seam; // outlives the dialog, which keeps a pointer to it
+    seam.saveFileName = [target](QWidget *, const QString &, const QString &, const QString &) { return target; };
     QWidget window;
     auto *dialog = new ULVHTMLDialog(&window);
-    const QString target = m_site + QLatin1Char('/') + fileName;
-    dialog->setSaveFileNameAsker([target](QWidget *, const QString &, const QString &, const QString &) {
-        return target;
-    });
+    dialog->setDialogs(&seam);
     dialog->setModel(model.get());
     auto *templates = dialog->findChild<QComboBox *>(QStringLiteral("templateCombo"));
     const int index = templates->findText(QStringLiteral("html5.tpl"));

@@ -45,7 +45,7 @@ private:
 void TestSceneRefresh::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    ULVScene::invalidCoordsMessage = [this] { ++messages; };
+    SceneFixture::invalidCoordsMessage = [this] { ++messages; };
 }
 
 void TestSceneRefresh::init()

@@ -54,7 +54,7 @@ private Q_SLOTS:
 void TestSceneTools::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    ULVScene::invalidCoordsMessage = [] { QFAIL("no message expected here"); };
+    SceneFixture::invalidCoordsMessage = [] { QFAIL("no message expected here"); };
 }
 
 void TestSceneTools::dragShape_data()

@@ -14,6 +14,7 @@ class QGraphicsView;
 class QImage;
 class QMenu;
 class ULVModel;
+struct ULVDialogs;
 class ULVSceneItem;
 
 namespace ULV {
@@ -83,9 +84,10 @@ public:
     int samplingPeriod() const { return freeHandSamplingPeriod(m_smoothing); }
     QGraphicsView *view() const { return m_view; }
 
-    // Shows "Coordonnées invalides" to the user. Tests replace it so that no
-    // modal box waits for a person.
-    static std::function<void()> invalidCoordsMessage;
+    // Where the canvas tells the user of coords it cannot take ("Coordonnées
+    // invalides"); not owned, kept by whoever hands it (the main window).
+    // Without one, the toolkit's own boxes.
+    void setDialogs(const ULVDialogs *dialogs) { m_dialogs = dialogs; }
 
 public Q_SLOTS:
     // Writes an item's coords into its area and records the change.
@@ -154,6 +156,7 @@ private:
     int m_smoothing = -1;                // the shown document's smoothing level
     int m_moveCount = 0;
     bool m_rectsFollowItems = true;      // scene and view rectangles are derived from the items
+    const ULVDialogs *m_dialogs = nullptr;
 };
 
 #endif // ULVSCENE_H

@@ -4,20 +4,16 @@
 #include "ulvscene.h"
 
 #include "ulv.h"
+#include "ulvdialogs.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
 #include "ulvsceneitem.h"
 
 #include <QGraphicsView>
 #include <QImage>
-#include <QMessageBox>
 #include <QPainter>
 
 #include <cmath>
-
-std::function<void()> ULVScene::invalidCoordsMessage = [] {
-    QMessageBox::critical(nullptr, ULV::TITLE, ULVScene::tr("Coordonnées invalides"), QMessageBox::Ok);
-};
 
 void ULVScene::interruptGesture(const ULVModel *model)
 {
@@ -55,7 +51,7 @@ void ULVScene::updateFromModel(ULVModel *model)
         return;
     }
 
-    const int detail = model->changeDetail();
+    const ULV::ChangeDetail detail = model->changeDetail();
     if (model != m_model || detail == ULV::UndoChange || detail == ULV::RedoChange) {
         // The rebuild clears every highlight, so the old one is simply dropped.
         m_currentItem = nullptr;
@@ -90,8 +86,10 @@ void ULVScene::updateFromModel(ULVModel *model)
                 area->setAttribute(ULV::ATTR_COORDS, own);
                 model->recordChange(ULV::FromScene, ULV::GeneralChange);
             }
-            if (!accepted && invalidCoordsMessage)
-                invalidCoordsMessage();
+            if (!accepted) {
+                const ULVDialogs &dialogs = m_dialogs ? *m_dialogs : ULVDialogs::shared();
+                dialogs.critical(view(), ULV::TITLE, tr("Coordonnées invalides"));
+            }
         } else if (ULVSceneItem *item = m_currentItem) {
             // The current area was deleted. An item that still belongs to an
             // area of the document stays on the canvas, only unhighlighted.

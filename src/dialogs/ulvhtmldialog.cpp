@@ -1,5 +1,7 @@
 #include "ulvhtmldialog.h"
 
+#include "ulvdialogs.h"
+
 #include "ulv.h"
 #include "ulvhtmlpage.h"
 #include "ulvhtmlviewer.h"
@@ -12,10 +14,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,13 +61,6 @@ bool samePath(const QString &a, const QString &b)
 ULVHTMLDialog::ULVHTMLDialog(QWidget *parent)
     : QDialog(parent)
     , m_templateDir(resourcePath(ULV::TEMPLATES_DIR))
-    , m_askSaveFileName([](QWidget *owner, const QString &caption, const QString &dir, const QString &filter) {
-        return QFileDialog::getSaveFileName(owner, caption, dir, filter);
-    })
-    , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
-    , m_warn([](QWidget *owner, const QString &title, const QString &text) {
-        QMessageBox::warning(owner, title, text);
-    })
 {
     setWindowTitle(ULV::TITLE + QStringLiteral(" - ") + tr("Création d'un document HTML"));
     setMinimumSize(700, 500);
@@ -167,19 +160,9 @@ QStringList ULVHTMLDialog::templateNames() const
     return dir.entryList();
 }
 
-void ULVHTMLDialog::setSaveFileNameAsker(SaveFileNameAsker asker)
+const ULVDialogs &ULVHTMLDialog::dialogs() const
 {
-    m_askSaveFileName = std::move(asker);
-}
-
-void ULVHTMLDialog::setUrlOpener(UrlOpener opener)
-{
-    m_openUrl = std::move(opener);
-}
-
-void ULVHTMLDialog::setWarner(Warner warner)
-{
-    m_warn = std::move(warner);
+    return m_dialogs ? *m_dialogs : ULVDialogs::shared();
 }
 
 QString ULVHTMLDialog::templateDirectory() const
@@ -257,9 +240,9 @@ void ULVHTMLDialog::previewPage()
             m_previewFile = createPreviewFile(QDir::tempPath());
         m_removePreview = !m_previewFile.isEmpty();
         if (m_previewFile.isEmpty()) {
-            m_warn(this, ULV::TITLE,
-                   tr("L'aperçu n'a pas pu être écrit") + QStringLiteral(" : ")
-                       + QDir::toNativeSeparators(QDir::tempPath()));
+            dialogs().warning(this, ULV::TITLE,
+                              tr("L'aperçu n'a pas pu être écrit") + QStringLiteral(" : ")
+                                  + QDir::toNativeSeparators(QDir::tempPath()));
             return;
         }
     }
@@ -267,11 +250,11 @@ void ULVHTMLDialog::previewPage()
         // The browser would show an empty or stale page as if it were this one.
         const QString failed = m_previewFile;
         dropPreviewFile();
-        m_warn(this, ULV::TITLE,
-               tr("L'aperçu n'a pas pu être écrit") + QStringLiteral(" : ") + QDir::toNativeSeparators(failed));
+        dialogs().warning(this, ULV::TITLE,
+                          tr("L'aperçu n'a pas pu être écrit") + QStringLiteral(" : ") + QDir::toNativeSeparators(failed));
         return;
     }
-    m_openUrl(QUrl::fromLocalFile(m_previewFile));
+    dialogs().openUrl(QUrl::fromLocalFile(m_previewFile));
 }
 
 void ULVHTMLDialog::saveHTML()
@@ -279,8 +262,8 @@ void ULVHTMLDialog::saveHTML()
     QString folder;
     if (m_model && !m_model->fileName().isEmpty())
         folder = QFileInfo(m_model->fileName()).absolutePath();
-    const QString path = m_askSaveFileName(this, tr("Enregistrer en HTML"), folder,
-                                           tr("Document HTML") + QStringLiteral(" (*.html *.htm)"));
+    const QString path = dialogs().saveFileName(this, tr("Enregistrer en HTML"), folder,
+                                                tr("Document HTML") + QStringLiteral(" (*.html *.htm)"));
     if (path.isEmpty())
         return;
 
@@ -291,7 +274,7 @@ void ULVHTMLDialog::saveHTML()
         QFile::remove(m_previewFile);
     }
     if (!writeHtmlPage(path, m_pageText, currentEncoding())) {
-        m_warn(this, ULV::TITLE, tr("Le fichier %1 n'a pas pu être enregistré").arg(QDir::toNativeSeparators(path)));
+        dialogs().warning(this, ULV::TITLE, tr("Le fichier %1 n'a pas pu être enregistré").arg(QDir::toNativeSeparators(path)));
         return;
     }
     if (ontoPreview) {
@@ -309,8 +292,8 @@ void ULVHTMLDialog::saveSVG()
     QString folder;
     if (!m_model->fileName().isEmpty())
         folder = QFileInfo(m_model->fileName()).absolutePath();
-    const QString path = m_askSaveFileName(this, tr("Enregistrer en SVG"), folder,
-                                           tr("Image SVG") + QStringLiteral(" (*.svg)"));
+    const QString path = dialogs().saveFileName(this, tr("Enregistrer en SVG"), folder,
+                                                tr("Image SVG") + QStringLiteral(" (*.svg)"));
     if (path.isEmpty())
         return;
     replaceFile(path, {svgDocument(*m_model, mapImageSize(*m_model))});

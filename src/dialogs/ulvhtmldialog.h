@@ -14,6 +14,7 @@ class QPushButton;
 class QUrl;
 class ULVHTMLViewer;
 class ULVModel;
+struct ULVDialogs;
 
 // The HTML page export dialog. The main window creates one and, for each
 // opening, calls setModel(document) and then show(). The page is rebuilt from
@@ -24,15 +25,6 @@ class ULVHTMLDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // Asks where to save: parent, caption, starting folder, filter; returns
-    // the chosen path, or an empty string when the user cancels.
-    using SaveFileNameAsker =
-        std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
-    // Opens a local-file URL in the desktop's web browser.
-    using UrlOpener = std::function<bool(const QUrl &)>;
-    // Shows a warning with a single OK button: parent, title, text.
-    using Warner = std::function<void(QWidget *, const QString &, const QString &)>;
-
     explicit ULVHTMLDialog(QWidget *parent);
     ~ULVHTMLDialog() override;
 
@@ -44,12 +36,10 @@ public:
     // The file names of the templates (*.tpl) of the template folder.
     QStringList templateNames() const;
 
-    // Seams for the desktop: the save-file dialog, the URL opener and the
-    // warning box (a page that could not be written). They default to the
-    // toolkit's file dialog, QDesktopServices::openUrl and QMessageBox.
-    void setSaveFileNameAsker(SaveFileNameAsker asker);
-    void setUrlOpener(UrlOpener opener);
-    void setWarner(Warner warner);
+    // Where the dialog asks for a file name and hands the preview to the
+    // browser; not owned, kept by whoever hands it (the main window).
+    // Without one, the toolkit's own dialogs and the desktop's URL opener.
+    void setDialogs(const ULVDialogs *dialogs) { m_dialogs = dialogs; }
 
     // The template folder: the application's share/tpl unless set otherwise.
     QString templateDirectory() const;
@@ -94,9 +84,9 @@ private:
     // saved the page there (the file then is the user's).
     bool m_removePreview = false;
     QString m_templateDir;
-    SaveFileNameAsker m_askSaveFileName;
-    UrlOpener m_openUrl;
-    Warner m_warn;
+    const ULVDialogs &dialogs() const;
+
+    const ULVDialogs *m_dialogs = nullptr;
 };
 
 #endif // ULVHTMLDIALOG_H

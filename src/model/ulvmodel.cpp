@@ -149,7 +149,7 @@ void ULVModel::setSaved(bool saved)
         m_savedCode = ULVHistory::pack(code(true));
 }
 
-void ULVModel::recordChange(int origin, int detail)
+void ULVModel::recordChange(ULV::ChangeOrigin origin, ULV::ChangeDetail detail)
 {
     m_changeOrigin = origin;
     m_changeDetail = detail;

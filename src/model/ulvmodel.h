@@ -111,10 +111,10 @@ public:
     void setCurrentItem(ULVItem *item) { m_currentItem = item; }
     void setCurrentSceneItem(ULVSceneItem *sceneItem) { m_currentItem = itemForSceneItem(sceneItem); }
 
-    int changeOrigin() const { return m_changeOrigin; }
-    void setChangeOrigin(int origin) { m_changeOrigin = origin; }
-    int changeDetail() const { return m_changeDetail; }
-    void setChangeDetail(int detail) { m_changeDetail = detail; }
+    ULV::ChangeOrigin changeOrigin() const { return m_changeOrigin; }
+    void setChangeOrigin(ULV::ChangeOrigin origin) { m_changeOrigin = origin; }
+    ULV::ChangeDetail changeDetail() const { return m_changeDetail; }
+    void setChangeDetail(ULV::ChangeDetail detail) { m_changeDetail = detail; }
 
     double zoom() const { return m_zoom; }
     void setZoom(double percent) { m_zoom = percent; }
@@ -162,7 +162,7 @@ public:
     // Notes the change, stores a snapshot of code(true) unless it equals the
     // current one, sets the saved flag by comparing that code with the file's
     // (see isSaved) and emits changed().
-    void recordChange(int origin, int detail);
+    void recordChange(ULV::ChangeOrigin origin, ULV::ChangeDetail detail);
     // Stores the present map code as the first snapshot of an empty history
     // (records nothing, emits nothing), so that undo can come back to the
     // state read from a file.
@@ -197,8 +197,8 @@ private:
     QMap<QString, QString> m_imageAttributes;
     QVector<ULVItem *> m_items; // owned
     ULVItem *m_currentItem = nullptr;
-    int m_changeOrigin = 0;
-    int m_changeDetail = 0;
+    ULV::ChangeOrigin m_changeOrigin = ULV::FromMapsExplorer;
+    ULV::ChangeDetail m_changeDetail = ULV::GeneralChange;
     double m_zoom = 100.0;
     bool m_antialiasing = true;
     QColor m_color = QColor(Qt::black);

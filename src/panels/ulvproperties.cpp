@@ -94,6 +94,11 @@ QString ULVProperties::newRowValue(const QString &name)
     return QString();
 }
 
+void ULVProperties::setDialogs(const ULVDialogs *dialogs)
+{
+    m_table->setDialogs(dialogs);
+}
+
 void ULVProperties::setModel(ULVModel *model)
 {
     m_names->clear();

@@ -7,6 +7,7 @@
 class QComboBox;
 class QPushButton;
 class ULVModel;
+struct ULVDialogs;
 class ULVPropertiesTable;
 
 // Attribute panel of the image (kind 0) or of the current area (kind 1): the
@@ -21,6 +22,8 @@ public:
 
     // Refresh from a document or from none; writes nothing back.
     void setModel(ULVModel *model);
+    // Where the value editors ask the user (file pickers); not owned.
+    void setDialogs(const ULVDialogs *dialogs);
     // Empties the table without writing back.
     void clearTable();
 

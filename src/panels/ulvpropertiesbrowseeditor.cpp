@@ -1,17 +1,13 @@
 #include "ulvpropertiesbrowseeditor.h"
 
+#include "ulvdialogs.h"
+
 #include <QApplication>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-
-ULVPropertiesBrowseEditor::OpenFileFunction ULVPropertiesBrowseEditor::openFileDialog =
-    [](QWidget *parent, const QString &caption, const QString &dir, const QString &filter) {
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
-    };
 
 ULVPropertiesBrowseEditor::ULVPropertiesBrowseEditor(QWidget *parent)
     : QWidget(parent)
@@ -99,9 +95,9 @@ void ULVPropertiesBrowseEditor::browse()
     if (grabbed)
         m_lineEdit->releaseKeyboard();
     m_browsing = true;
-    const QString chosen = openFileDialog
-                               ? openFileDialog(this, tr("Ouvrir un fichier"), startPath, m_filter)
-                               : QString();
+    const ULVDialogs &dialogs = m_dialogs ? *m_dialogs : ULVDialogs::shared();
+    const QString chosen = dialogs.openFileName ? dialogs.openFileName(this, tr("Ouvrir un fichier"), startPath, m_filter)
+                                                : QString();
     m_browsing = false;
     if (grabbed)
         m_lineEdit->grabKeyboard();

@@ -3,10 +3,9 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QLineEdit;
 class QPushButton;
+struct ULVDialogs;
 
 // Value editor for addresses (src, href): a line edit with a "..." button
 // that picks a file. Whatever the user types or picks is kept as is.
@@ -17,11 +16,10 @@ public:
     explicit ULVPropertiesBrowseEditor(QWidget *parent);
     ~ULVPropertiesBrowseEditor() override;
 
-    // The open-file dialog: (parent, caption, start path, filter) -> chosen
-    // path, empty when cancelled. Tests replace it to answer without a person.
-    using OpenFileFunction =
-        std::function<QString(QWidget *, const QString &, const QString &, const QString &)>;
-    static OpenFileFunction openFileDialog;
+    // Where "..." asks for a file; not owned, kept by whoever hands it (the
+    // main window, through the panel and the delegate). Without one, the
+    // toolkit's own dialog.
+    void setDialogs(const ULVDialogs *dialogs) { m_dialogs = dialogs; }
 
 public Q_SLOTS:
     void setText(const QString &text);
@@ -43,6 +41,7 @@ private:
     QLineEdit *m_lineEdit = nullptr;
     QString m_filter;
     bool m_browsing = false;
+    const ULVDialogs *m_dialogs = nullptr;
 };
 
 #endif // ULVPROPERTIESBROWSEEDITOR_H

@@ -92,6 +92,7 @@ QWidget *ULVPropertiesDelegate::createEditor(QWidget *parent, const QStyleOption
     }
     if (isAddressAttribute(name)) {
         auto *browse = new ULVPropertiesBrowseEditor(parent);
+        browse->setDialogs(m_dialogs);
         if (name == ULV::ATTR_SRC)
             browse->setFilter(imageFilter());
         return browse;

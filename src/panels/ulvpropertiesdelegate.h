@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QStringList>
 
+struct ULVDialogs;
+
 // Editor of the value column of a properties table. The editor depends on
 // the attribute name in the cell to the left: a fixed list of values, a
 // number, a length, a map reference, an address with a file picker, or
@@ -29,11 +31,15 @@ public:
     // The file filter of the image address editor.
     static QString imageFilter();
 
+    // Handed to every address editor (see ULVPropertiesBrowseEditor); not owned.
+    void setDialogs(const ULVDialogs *dialogs) { m_dialogs = dialogs; }
+
 private:
     static QString attributeName(const QModelIndex &index);
     static bool isAddressAttribute(const QString &name);
 
     QMap<QString, QStringList> m_valueLists;
+    const ULVDialogs *m_dialogs = nullptr;
 };
 
 #endif // ULVPROPERTIESDELEGATE_H

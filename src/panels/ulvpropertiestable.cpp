@@ -25,6 +25,12 @@ ULVPropertiesTable::ULVPropertiesTable()
 
 ULVPropertiesTable::~ULVPropertiesTable() = default;
 
+void ULVPropertiesTable::setDialogs(const ULVDialogs *dialogs)
+{
+    if (auto *delegate = qobject_cast<ULVPropertiesDelegate *>(itemDelegateForColumn(1)))
+        delegate->setDialogs(dialogs);
+}
+
 void ULVPropertiesTable::setModel(ULVModel *model)
 {
     setModelUpdatesEnabled(false);

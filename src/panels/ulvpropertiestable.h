@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 class ULVModel;
+struct ULVDialogs;
 
 // Two-column table of attribute names and values that edits the document
 // directly: any change in it (a value edited, a row added or removed) is
@@ -20,6 +21,8 @@ public:
     // Fills the table from the document (or empties it) without writing back.
     void setModel(ULVModel *model);
     void setModelUpdatesEnabled(bool enabled);
+    // Where the value editors ask the user (file pickers); not owned.
+    void setDialogs(const ULVDialogs *dialogs);
     bool modelUpdatesEnabled() const { return m_modelUpdates; }
     void clearRows();
 

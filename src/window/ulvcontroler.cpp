@@ -70,13 +70,21 @@ ULVControler::~ULVControler()
 void ULVControler::createViews()
 {
     view = new QGraphicsView;
+    view->setObjectName(QStringLiteral("canvas"));
     view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scene = new ULVScene(view);
+    scene->setDialogs(&m_dialogs);
     view->setScene(scene);
     htmlViewer = new ULVHTMLViewer;
+    htmlViewer->setObjectName(QStringLiteral("codeViewer"));
     mapsExplorer = new ULVMapsExplorer;
+    mapsExplorer->setObjectName(QStringLiteral("mapsExplorer"));
     imageProperties = new ULVProperties(0);
+    imageProperties->setObjectName(QStringLiteral("imageProperties"));
     itemProperties = new ULVProperties(1);
+    imageProperties->setDialogs(&m_dialogs);
+    itemProperties->setDialogs(&m_dialogs);
+    itemProperties->setObjectName(QStringLiteral("itemProperties"));
 
     mapsDock = new QDockWidget(tr("Maps"), this);
     mapsDock->setObjectName(QStringLiteral("mapsDock"));
@@ -106,17 +114,19 @@ void ULVControler::createViews()
     setCentralWidget(view);
 
     statusBar = new ULVStatusbar;
+    statusBar->setObjectName(QStringLiteral("statusBar"));
     setStatusBar(statusBar);
 
     aboutDialog = new ULVAboutDialog(this);
     htmlDialog = new ULVHTMLDialog(this);
+    htmlDialog->setDialogs(&m_dialogs);
 }
 
 void ULVControler::createConnections()
 {
     connect(mapsExplorer, &ULVMapsExplorer::modelChanged, this, &ULVControler::setModel);
     connect(scene, &ULVScene::mouseMoved, statusBar, &ULVStatusbar::setMouseInfo);
-    connect(scene, &ULVScene::zoomRequested, this, &ULVControler::updateZoom);
+    connect(scene, &ULVScene::zoomRequested, this, &ULVControler::wheelZoom);
     connect(recentDocuments.get(), &ULVRecentDocuments::fileChoosen, this, &ULVControler::loadFile);
 }
 

@@ -39,10 +39,11 @@ class ULVStatusbar;
 // split by concern: ulvcontroler.cpp (frame), ulvcontroler_actions.cpp (menus
 // and toolbars), ulvcontroler_file.cpp (document commands and view refresh),
 // ulvcontroler_edit.cpp (edit, view, tool, language and help commands).
+// Actions, menus, docks and views carry object names ("saveAction",
+// "fileMenu", "itemProperties", ...), by which tests find them.
 class ULVControler : public QMainWindow
 {
     Q_OBJECT
-    friend class TestControler; // reads the actions and views directly
 
 public:
     explicit ULVControler(QWidget *parent = nullptr);
@@ -75,13 +76,21 @@ private Q_SLOTS:
     void updateViews();
     void openImage();
     void openMap();
-    bool saveMap();
+    // "Enregistrer": under the document's file name, asking for one only
+    // when it has none; "Enregistrer sous": always asks.
+    bool save() { return saveMap(false); }
+    bool saveAs() { return saveMap(true); }
     bool closeMap();
     void showHTMLDialog();
     // edit, view and tools
     void updateTool();
     void updateSmoothing(QAction *action);
-    void updateZoom(int delta = 0);
+    // One step up or down the zoom levels, or back to 100 %.
+    void zoomIn();
+    void zoomOut();
+    void zoomNormal();
+    // The mouse wheel: a roll away from the user (delta > 0) zooms out.
+    void wheelZoom(int delta);
     void updateAliasing();
     void updateColor();
     void cutCurrentItem();
@@ -113,19 +122,30 @@ protected:
 private:
     void createViews();
     void createActions();
+    void createFileActions();
+    void createEditActions();
+    void createViewActions();
+    void createToolActions();
+    void createLanguageActions();
+    void createHelpActions();
     void createConnections();
     void createAreaViews();
     void createAreaActions();
     void updateAreaViews();
     void updateAreaActions();
     void moveCurrentItem(int to);
-    QAction *addMenuAction(QMenu *menu, const QString &text, const QString &statusTip,
+    QMenu *addMenu(const char *name, const QString &title);
+    QAction *addMenuAction(QMenu *menu, const char *name, const QString &text, const QString &statusTip,
                            const QKeySequence &shortcut, const QString &iconName, bool enabled);
     QToolBar *toolBarFromMenu(QMenu *menu, bool visible);
 
     void openMapFile(const QString &path);
     // Every map of an HTML page as a document of its own, tied to the page.
     void openPageFile(const QString &path);
+    // Writes the document to its file; asks for a name when ask is true or
+    // when it has none. False when cancelled or not written.
+    bool saveMap(bool ask);
+    void setZoom(double percent);
     // Why the image at path gives no picture: missing or not decodable.
     QString unreadableImageText(const QString &path) const;
     void newMapFromImage(const QString &path);

@@ -76,7 +76,7 @@ void ULVControler::undo()
         return;
     const ULVBusyCursor busy;
     model->undo();
-    model->setChangeOrigin(ULV::FromCommand);
+    // setModel refreshes every view; the detail tells the canvas to reload
     model->setChangeDetail(ULV::UndoChange);
     setModel(model);
 }
@@ -87,43 +87,52 @@ void ULVControler::redo()
         return;
     const ULVBusyCursor busy;
     model->redo();
-    model->setChangeOrigin(ULV::FromCommand);
+    // setModel refreshes every view; the detail tells the canvas to reload
     model->setChangeDetail(ULV::RedoChange);
     setModel(model);
 }
 
-void ULVControler::updateZoom(int delta)
+void ULVControler::setZoom(double percent)
+{
+    model->setZoom(percent);
+    model->recordChange(ULV::FromCommand, ULV::ZoomChange);
+}
+
+void ULVControler::zoomIn()
 {
     if (!model)
         return;
     const int position = m_zoomLevels.indexOf(model->zoom());
     const int last = int(m_zoomLevels.size()) - 1;
-    QObject *from = sender();
-    enum { In, Out, Normal } direction = Normal;
-    if (from == zoomInAction)
-        direction = In;
-    else if (from == zoomOutAction)
-        direction = Out;
-    else if (from == scene) {
-        if (delta == 0)
-            return model->recordChange(ULV::FromCommand, ULV::ZoomChange);
-        // the wheel rolled away from the user zooms out
-        direction = delta > 0 ? Out : In;
-    }
+    // a zoom outside the levels starts again from the smallest
+    setZoom(position < 0 ? m_zoomLevels.first() : m_zoomLevels.at(qMin(position + 1, last)));
+}
 
-    double zoom = 100.0;
-    switch (direction) {
-    case In:
-        zoom = position < 0 ? m_zoomLevels.first() : m_zoomLevels.at(qMin(position + 1, last));
-        break;
-    case Out:
-        zoom = position <= 0 ? model->zoom() : m_zoomLevels.at(position - 1);
-        break;
-    case Normal:
-        break;
-    }
-    model->setZoom(zoom);
-    model->recordChange(ULV::FromCommand, ULV::ZoomChange);
+void ULVControler::zoomOut()
+{
+    if (!model)
+        return;
+    const int position = m_zoomLevels.indexOf(model->zoom());
+    // a zoom outside the levels, or the smallest, stays
+    setZoom(position <= 0 ? model->zoom() : m_zoomLevels.at(position - 1));
+}
+
+void ULVControler::zoomNormal()
+{
+    if (model)
+        setZoom(100.0);
+}
+
+void ULVControler::wheelZoom(int delta)
+{
+    if (!model)
+        return;
+    if (delta > 0)
+        zoomOut();
+    else if (delta < 0)
+        zoomIn();
+    else
+        setZoom(model->zoom());
 }
 
 void ULVControler::updateAliasing()

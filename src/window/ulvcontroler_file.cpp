@@ -201,12 +201,12 @@ void ULVControler::openMapFile(const QString &path)
         statusBar->showMessage(unreadableImageText(imagePath));
 }
 
-bool ULVControler::saveMap()
+bool ULVControler::saveMap(bool ask)
 {
     if (!model)
         return false;
     QString fileName = model->fileName();
-    if (fileName.isEmpty() || sender() == saveAsAction) {
+    if (fileName.isEmpty() || ask) {
         fileName = m_dialogs.saveFileName(this, tr("Enregistrer un fichier"), QString(),
                                           tr("Map") + QStringLiteral(" (*.map)"));
         if (fileName.isEmpty())
@@ -266,7 +266,7 @@ bool ULVControler::closeMap()
         const QString question = tr("Le document a changé depuis le dernier enregistrement");
         switch (m_dialogs.askUnsaved(this, ULV::TITLE, question)) {
         case ULVDialogs::Save:
-            if (!saveMap())
+            if (!saveMap(false))
                 return false;
             break;
         case ULVDialogs::Discard:
@@ -285,9 +285,6 @@ void ULVControler::showHTMLDialog()
 {
     if (!model)
         return;
-    htmlDialog->setSaveFileNameAsker(m_dialogs.saveFileName);
-    htmlDialog->setUrlOpener(m_dialogs.openUrl);
-    htmlDialog->setWarner(m_dialogs.warning);
     {
         const ULVBusyCursor busy; // the page of a large map takes a moment to colour
         htmlDialog->setModel(model);
@@ -312,17 +309,47 @@ void ULVControler::setModel(ULVModel *newModel)
     updateWindowTitle();
 }
 
+namespace {
+
+// Which views refresh after a recorded change, by the view or command that
+// made it: the view that made a change shows it already, and the image panel
+// cannot be affected by the area panel or the canvas. The status bar always
+// refreshes.
+struct ViewRefresh
+{
+    bool imageProperties;
+    bool itemProperties;
+    bool canvas;
+    bool codeViewer;
+};
+
+ViewRefresh refreshAfter(ULV::ChangeOrigin origin)
+{
+    switch (origin) {
+    //                                  image  item   canvas code
+    case ULV::FromMapsExplorer:    return {true,  true,  true,  true};
+    case ULV::FromImageProperties: return {true,  false, true,  true};
+    case ULV::FromItemProperties:  return {false, true,  true,  true};
+    case ULV::FromScene:           return {false, true,  false, true};
+    case ULV::FromCodeViewer:      return {true,  true,  true,  false};
+    case ULV::FromCommand:         return {true,  true,  true,  true};
+    }
+    return {true, true, true, true};
+}
+
+} // namespace
+
 void ULVControler::updateViews()
 {
     updateActions();
-    const int origin = model ? model->changeOrigin() : ULV::FromMapsExplorer;
-    if (origin != ULV::FromItemProperties && origin != ULV::FromScene)
+    const ViewRefresh refresh = refreshAfter(model ? model->changeOrigin() : ULV::FromMapsExplorer);
+    if (refresh.imageProperties)
         imageProperties->setModel(model);
-    if (origin != ULV::FromImageProperties)
+    if (refresh.itemProperties)
         itemProperties->setModel(model);
-    if (origin != ULV::FromScene)
+    if (refresh.canvas)
         scene->updateFromModel(model);
-    if (origin != ULV::FromCodeViewer)
+    if (refresh.codeViewer)
         htmlViewer->updateFromModel(model);
     statusBar->updateFromModel(model);
     updateAreaViews();

@@ -600,6 +600,34 @@
         <source>Essayer la carte comme un visiteur : montre la zone qu&apos;un clic activerait</source>
         <translation>Try the map as a visitor: shows the area a click would activate</translation>
     </message>
+    <message>
+        <source>Le fichier %1 est introuvable</source>
+        <translation>The file %1 cannot be found</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 ne peut pas être ouvert : ce n&apos;est ni une map (.map), ni une page HTML, ni une image</source>
+        <translation>The file %1 cannot be opened: it is neither a map (.map), nor an HTML page, nor an image</translation>
+    </message>
+    <message>
+        <source>L&apos;image %1 est introuvable</source>
+        <translation>The image %1 cannot be found</translation>
+    </message>
+    <message>
+        <source>L&apos;image %1 n&apos;a pas pu être lue</source>
+        <translation>The image %1 could not be read</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 existe déjà. Voulez-vous le remplacer ?</source>
+        <translation>The file %1 already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Le document a changé depuis le dernier enregistrement</source>
+        <translation>The document has changed since the last save</translation>
+    </message>
+    <message>
+        <source>%1 ne peut pas être ouvert : seuls les fichiers de cet ordinateur peuvent l&apos;être</source>
+        <translation>%1 cannot be opened: only files on this computer can be</translation>
+    </message>
 </context>
 <context>
     <name>ULVFindingsTableModel</name>
@@ -634,32 +662,6 @@
     <message>
         <source>Règle</source>
         <translation>Rule</translation>
-        <source>Le fichier %1 est introuvable</source>
-        <translation>The file %1 cannot be found</translation>
-    </message>
-    <message>
-        <source>Le fichier %1 ne peut pas être ouvert : ce n&apos;est ni une map (.map), ni une page HTML, ni une image</source>
-        <translation>The file %1 cannot be opened: it is neither a map (.map), nor an HTML page, nor an image</translation>
-    </message>
-    <message>
-        <source>L&apos;image %1 est introuvable</source>
-        <translation>The image %1 cannot be found</translation>
-    </message>
-    <message>
-        <source>L&apos;image %1 n&apos;a pas pu être lue</source>
-        <translation>The image %1 could not be read</translation>
-    </message>
-    <message>
-        <source>Le fichier %1 existe déjà. Voulez-vous le remplacer ?</source>
-        <translation>The file %1 already exists. Do you want to replace it?</translation>
-    </message>
-    <message>
-        <source>Le document a changé depuis le dernier enregistrement</source>
-        <translation>The document has changed since the last save</translation>
-    </message>
-    <message>
-        <source>%1 ne peut pas être ouvert : seuls les fichiers de cet ordinateur peuvent l&apos;être</source>
-        <translation>%1 cannot be opened: only files on this computer can be</translation>
     </message>
 </context>
 <context>

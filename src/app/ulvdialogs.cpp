@@ -33,6 +33,9 @@ ULVDialogs ULVDialogs::standard()
     d.warning = [](QWidget *parent, const QString &title, const QString &text) {
         QMessageBox::warning(parent, title, text, QMessageBox::Ok);
     };
+    d.critical = [](QWidget *parent, const QString &title, const QString &text) {
+        QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    };
     d.information = [](QWidget *parent, const QString &title, const QString &text) {
         QMessageBox::information(parent, title, text, QMessageBox::Ok);
     };
@@ -43,4 +46,10 @@ ULVDialogs ULVDialogs::standard()
     d.color = [](const QColor &initial) { return QColorDialog::getColor(initial); };
     d.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     return d;
+}
+
+const ULVDialogs &ULVDialogs::shared()
+{
+    static const ULVDialogs dialogs = standard();
+    return dialogs;
 }

@@ -8,9 +8,11 @@
 
 class QWidget;
 
-// Everything through which the main window asks the user something or hands
-// something to the desktop. The window calls these members instead of the
-// toolkit's static dialogs, so that a test can answer in the user's place.
+// Everything through which the program asks the user something, tells them
+// something or hands something to the desktop. The main window owns one and
+// hands it down to the canvas, the property editors and the export dialog;
+// they call these members instead of the toolkit's static dialogs, so that a
+// test can answer in the user's place everywhere at once.
 struct ULVDialogs
 {
     enum UnsavedAnswer { Save, Cancel, Discard };
@@ -23,6 +25,7 @@ struct ULVDialogs
     std::function<UnsavedAnswer(QWidget *, const QString &, const QString &)> askUnsaved;
     // message boxes with a single OK button: parent, title, text
     std::function<void(QWidget *, const QString &, const QString &)> warning;
+    std::function<void(QWidget *, const QString &, const QString &)> critical;
     std::function<void(QWidget *, const QString &, const QString &)> information;
     // a yes/no question: parent, title, text; true for yes
     std::function<bool(QWidget *, const QString &, const QString &)> question;
@@ -33,6 +36,9 @@ struct ULVDialogs
 
     // The toolkit's own dialogs and the desktop's URL opener.
     static ULVDialogs standard();
+    // One shared standard() for a part that nobody handed a seam to (a panel
+    // or the canvas used on its own).
+    static const ULVDialogs &shared();
 };
 
 #endif // ULVDIALOGS_H
