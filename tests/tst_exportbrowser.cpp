@@ -1,3 +1,4 @@
+#include "browser.h"
 #include "ulv.h"
 #include "ulvdialogs.h"
 #include "ulvhtmldialog.h"
@@ -97,9 +98,7 @@ void TestExportBrowser::initTestCase()
     // A settings folder of this test's own: other tests that run at the same
     // time write the language too.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_tmp.filePath(QStringLiteral("settings")));
-    m_browser = qEnvironmentVariable("ULV_CHROMIUM");
-    if (m_browser.isEmpty())
-        m_browser = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    m_browser = Browser::executable();
     QVERIFY2(!m_browser.isEmpty(), "chromium not found: ./scripts/setup.sh --test installs it");
 
     m_site = m_tmp.filePath(QStringLiteral("site"));
@@ -288,48 +287,15 @@ window.addEventListener('load', function () {
 
 void TestExportBrowser::runBrowser()
 {
-    const QString profile = m_tmp.filePath(QStringLiteral("profile"));
-    QVERIFY(QDir().mkpath(profile));
-    QProcess browser;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_tmp.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_tmp.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_tmp.filePath(QStringLiteral("cache")));
-    browser.setProcessEnvironment(env);
-    const QStringList args = {
-        QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-        QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-        QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-        QStringLiteral("--disable-quic"), QStringLiteral("--user-data-dir=") + profile,
-        // the harness reads its frames' documents, all local files
-        QStringLiteral("--allow-file-access-from-files"),
-        // stop loading after 60 s whatever happens; the dump follows
-        QStringLiteral("--timeout=60000"),
-        QStringLiteral("--window-size=800,600"),
-        QStringLiteral("--dump-dom"),
-        QUrl::fromLocalFile(m_site + QStringLiteral("/harness.html")).toString()};
-    browser.start(m_browser, args);
-    QVERIFY2(browser.waitForStarted(30000), qPrintable(browser.errorString()));
-    if (!browser.waitForFinished(120000)) {
-        browser.kill();
-        browser.waitForFinished(10000);
-        QFAIL("the browser did not finish within 120 s");
-    }
-    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
-    const QString errors = QString::fromLocal8Bit(browser.readAllStandardError());
-
-    const QString open = QStringLiteral("<pre id=\"result\">");
-    const qsizetype start = dom.indexOf(open);
-    const qsizetype end = dom.indexOf(QStringLiteral("</pre>"), start);
-    QVERIFY2(start >= 0 && end > start, qPrintable(QStringLiteral("no result in the dumped page; browser said:\n") + errors.right(3000)));
-    QString json = dom.mid(start + open.size(), end - start - open.size());
-    json.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
-        .replace(QLatin1String("&nbsp;"), QLatin1String("\u00a0")).replace(QLatin1String("&amp;"), QLatin1String("&"));
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &parseError);
-    QVERIFY2(!doc.isNull(), qPrintable(QStringLiteral("unreadable result: ") + json.left(500)
-                                       + QStringLiteral("\nbrowser said:\n") + errors.right(3000)));
-    m_results = doc.object();
+    Browser::Run run;
+    run.browser = m_browser;
+    run.workDir = m_tmp.path();
+    run.page = m_site + QStringLiteral("/harness.html");
+    // the harness reads its frames' documents, all local files
+    run.flags = {QStringLiteral("--allow-file-access-from-files")};
+    QString why;
+    m_results = Browser::resultOf(run, &why);
+    QVERIFY2(!m_results.isEmpty(), qPrintable(why));
 }
 
 QJsonObject TestExportBrowser::result(const QString &page) const

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "browser.h"
 #include "ulvhittester.h"
 #include "ulvmodel.h"
 
@@ -33,7 +34,7 @@ private Q_SLOTS:
     void sameAreaAsChromium();
 
 private:
-    QString runBrowser(const QString &page);
+    QJsonObject runBrowser(const QString &page);
 
     QTemporaryDir m_tmp;
     QString m_browser;
@@ -84,44 +85,23 @@ void TestHitBrowser::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_tmp.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_tmp.filePath(QStringLiteral("settings")));
-    m_browser = qEnvironmentVariable("ULV_CHROMIUM");
-    if (m_browser.isEmpty())
-        m_browser = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    m_browser = Browser::executable();
     QVERIFY2(!m_browser.isEmpty(), "chromium not found: ./scripts/setup.sh --test installs it");
 }
 
-QString TestHitBrowser::runBrowser(const QString &page)
+QJsonObject TestHitBrowser::runBrowser(const QString &page)
 {
-    const QString profile = m_tmp.filePath(QStringLiteral("profile"));
-    QDir().mkpath(profile);
-    QProcess browser;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_tmp.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_tmp.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_tmp.filePath(QStringLiteral("cache")));
-    browser.setProcessEnvironment(env);
-    browser.start(m_browser, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                              QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-                              QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                              QStringLiteral("--user-data-dir=") + profile,
-                              // whole CSS pixels are whole device pixels
-                              QStringLiteral("--force-device-scale-factor=1"),
-                              QStringLiteral("--timeout=60000"), QStringLiteral("--window-size=800,600"),
-                              QStringLiteral("--dump-dom"), QUrl::fromLocalFile(page).toString()});
-    if (!browser.waitForStarted(30000))
-        return QString();
-    if (!browser.waitForFinished(120000)) {
-        browser.kill();
-        browser.waitForFinished(10000);
-        return QString();
-    }
-    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
-    const QString open = QStringLiteral("<pre id=\"result\">");
-    const qsizetype start = dom.indexOf(open);
-    const qsizetype end = dom.indexOf(QStringLiteral("</pre>"), start);
-    if (start < 0 || end < 0)
-        return QString();
-    return dom.mid(start + open.size(), end - start - open.size());
+    Browser::Run run;
+    run.browser = m_browser;
+    run.workDir = m_tmp.path();
+    run.page = page;
+    // whole CSS pixels are whole device pixels
+    run.flags = {QStringLiteral("--force-device-scale-factor=1")};
+    QString why;
+    const QJsonObject result = Browser::resultOf(run, &why);
+    if (result.isEmpty())
+        qWarning("%s", qPrintable(why));
+    return result;
 }
 
 void TestHitBrowser::sameAreaAsChromium()
@@ -196,10 +176,10 @@ window.addEventListener('load', function () {
     file.write(page.toUtf8());
     file.close();
 
-    const QString json = runBrowser(pagePath);
-    QVERIFY2(!json.isEmpty(), "no result from the browser");
-    const QJsonObject result = QJsonDocument::fromJson(json.toUtf8()).object();
-    QVERIFY2(result.value(QStringLiteral("loaded")).toBool(), qPrintable(json.left(300)));
+    const QJsonObject result = runBrowser(pagePath);
+    QVERIFY2(!result.isEmpty(), "no result from the browser");
+    QVERIFY2(result.value(QStringLiteral("loaded")).toBool(),
+             qPrintable(QString::fromUtf8(QJsonDocument(result).toJson()).left(300)));
     const QJsonArray browserHits = result.value(QStringLiteral("hits")).toArray();
     QCOMPARE(browserHits.size(), points.size());
 

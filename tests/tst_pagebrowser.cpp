@@ -1,3 +1,4 @@
+#include "browser.h"
 #include "ulvgeometry.h"
 #include "ulvpage.h"
 
@@ -246,9 +247,7 @@ void TestPageBrowser::cleanupTestCase()
 
 void TestPageBrowser::runBrowser()
 {
-    QString browserPath = qEnvironmentVariable("ULV_CHROMIUM");
-    if (browserPath.isEmpty())
-        browserPath = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    const QString browserPath = Browser::executable();
     QVERIFY2(!browserPath.isEmpty(), "chromium not found: ./scripts/setup.sh --test installs it");
 
     // Each page in a frame of its own, its scripts off (the harness alone
@@ -342,51 +341,21 @@ window.addEventListener('load', async function () {
         file.write(harness.toUtf8());
     }
 
-    const QString profile = m_tmp.filePath(QStringLiteral("profile"));
-    QVERIFY(QDir().mkpath(profile));
-    QProcess browser;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_tmp.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_tmp.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_tmp.filePath(QStringLiteral("cache")));
-    browser.setProcessEnvironment(env);
-    const QStringList args = {
-        QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-        QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-        QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-        QStringLiteral("--disable-quic"), QStringLiteral("--user-data-dir=") + profile,
-        QStringLiteral("--allow-file-access-from-files"),
-        // each page is opened on its own too, for its encoding
-        QStringLiteral("--disable-popup-blocking"),
-        // the pages name images and scripts of their sites: nothing to fetch
-        QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"),
-        QStringLiteral("--virtual-time-budget=60000"),
-        QStringLiteral("--timeout=90000"),
-        QStringLiteral("--window-size=800,600"),
-        QStringLiteral("--dump-dom"),
-        QUrl::fromLocalFile(m_site + QStringLiteral("/harness.html")).toString()};
-    browser.start(browserPath, args);
-    QVERIFY2(browser.waitForStarted(30000), qPrintable(browser.errorString()));
-    if (!browser.waitForFinished(180000)) {
-        browser.kill();
-        browser.waitForFinished(10000);
-        QFAIL("the browser did not finish within 180 s");
-    }
-    const QString dom = QString::fromUtf8(browser.readAllStandardOutput());
-    const QString errors = QString::fromLocal8Bit(browser.readAllStandardError());
-    const QString open = QStringLiteral("<pre id=\"result\">");
-    const qsizetype start = dom.indexOf(open);
-    const qsizetype end = dom.indexOf(QStringLiteral("</pre>"), start);
-    QVERIFY2(start >= 0 && end > start,
-             qPrintable(QStringLiteral("no result in the dumped page; browser said:\n") + errors.right(3000)));
-    QString json = dom.mid(start + open.size(), end - start - open.size());
-    json.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
-        .replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &parseError);
-    QVERIFY2(!doc.isNull(), qPrintable(QStringLiteral("unreadable result: ") + json.left(500)
-                                       + QStringLiteral("\nbrowser said:\n") + errors.right(3000)));
-    m_results = doc.object();
+    Browser::Run run;
+    run.browser = browserPath;
+    run.workDir = m_tmp.path();
+    run.page = m_site + QStringLiteral("/harness.html");
+    run.loadSeconds = 90;
+    run.waitSeconds = 180;
+    run.flags = {QStringLiteral("--allow-file-access-from-files"),
+                 // each page is opened on its own too, for its encoding
+                 QStringLiteral("--disable-popup-blocking"),
+                 // the pages name images and scripts of their sites: nothing to fetch
+                 QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"),
+                 QStringLiteral("--virtual-time-budget=60000")};
+    QString why;
+    m_results = Browser::resultOf(run, &why);
+    QVERIFY2(!m_results.isEmpty(), qPrintable(why));
 }
 
 void TestPageBrowser::encoding_data()
