@@ -139,6 +139,10 @@ void TestControlerPages::opensEveryMap()
         QVERIFY(document->isSaved());
     }
     QCOMPARE(m_window->currentModel(), opened.first());
+    // the list shows the same document as current: closing closes that one
+    const auto *explorer = m_window->findChild<ULVMapsExplorer *>();
+    QCOMPARE(explorer->currentModel(), opened.first());
+    QCOMPARE(explorer->currentIndex().row(), 0);
     QCOMPARE(opened.at(2)->imageAttribute(ULV::ATTR_USEMAP), QStringLiteral("#map3"));
     // Opening it again shows it instead of a second copy.
     m_window->loadFile(path);

@@ -32,6 +32,8 @@ private Q_SLOTS:
 
     void drawingWithoutDocument();
     void selectAndDrag();
+    void clickKeepsCoordsText_data();
+    void clickKeepsCoordsText();
     void dragStaysOnWholePixels();
     void dragRepaintsWhatMoved_data();
     void dragRepaintsWhatMoved();
@@ -301,6 +303,38 @@ void TestSceneTools::selectAndDrag()
     QCOMPARE(f.model->currentItem(), nullptr);
 }
 
+void TestSceneTools::clickKeepsCoordsText_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QString>("coords");
+    QTest::addColumn<QPointF>("inside");
+    // texts as pages and hand-written maps hold them
+    QTest::newRow("rectangle with spaces") << int(ULV::RectShape) << "4, 3, 87, 31" << QPointF(40, 20);
+    QTest::newRow("circle with spaces") << int(ULV::CircleShape) << "200, 200 ,30" << QPointF(200, 200);
+    QTest::newRow("polygon with a fraction") << int(ULV::PolyShape) << "10,10, 60.0,10, 30,50" << QPointF(30, 20);
+}
+
+// Selecting an area by a click moves nothing: the document keeps the coords
+// text it had, so a page saved after a change elsewhere keeps the area as is.
+void TestSceneTools::clickKeepsCoordsText()
+{
+    QFETCH(int, shape);
+    QFETCH(QString, coords);
+    QFETCH(QPointF, inside);
+    SceneFixture f;
+    ULVItem *area = f.addArea(shape, coords);
+    area->setAttribute(ULV::ATTR_COORDS, coords); // as the page or map file holds it
+    f.command(ULV::GeneralChange);
+    const QString code = f.model->code(false);
+    const quint64 revision = f.model->revision();
+
+    f.click(inside.x(), inside.y());
+    QCOMPARE(f.model->currentItem(), area);
+    QCOMPARE(area->attribute(ULV::ATTR_COORDS), coords);
+    QCOMPARE(f.model->code(false), code);
+    QCOMPARE(f.model->revision(), revision);
+}
+
 void TestSceneTools::dragStaysOnWholePixels()
 {
     SceneFixture f;
@@ -518,9 +552,9 @@ void TestSceneTools::keys()
     QTest::keyClick(f.view.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(area->attribute(ULV::ATTR_COORDS), after);
     QCOMPARE(area->sceneItem()->coords(), after);
-    const bool arrow = key != Qt::Key_A;
-    // Every arrow reports, even when nothing changed (Alt on a polygon).
-    QCOMPARE(f.model->changeOrigin(), int(arrow ? ULV::FromScene : ULV::FromCommand));
+    // An arrow that changes nothing (Alt on a polygon) records nothing.
+    const bool changed = key != Qt::Key_A && after != coords;
+    QCOMPARE(f.model->changeOrigin(), int(changed ? ULV::FromScene : ULV::FromCommand));
 }
 
 void TestSceneTools::keysWithoutCurrentItemDoNothing()

@@ -1,6 +1,7 @@
 #include "ulvscene.h"
 
 #include "ulv.h"
+#include "ulvgeometry.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
 #include "ulvsceneitem.h"
@@ -120,8 +121,17 @@ void ULVScene::reportItemChanges()
         item = m_currentItem;
     if (!item || !m_model)
         return;
-    if (ULVItem *area = m_model->itemForSceneItem(item))
-        area->setAttribute(ULV::ATTR_COORDS, item->coords());
+    if (ULVItem *area = m_model->itemForSceneItem(item)) {
+        const QString coords = item->coords();
+        // A click that selects moves nothing: the text as typed or read (a
+        // page's "4, 3, 87, 31") stays, and there is no change to record.
+        CoordValues before;
+        CoordValues after;
+        if (readCoordValues(area->attribute(ULV::ATTR_COORDS), &before) && readCoordValues(coords, &after)
+            && before == after)
+            return;
+        area->setAttribute(ULV::ATTR_COORDS, coords);
+    }
     m_model->recordChange(ULV::FromScene, ULV::GeneralChange);
 }
 

@@ -80,6 +80,14 @@ void ULVMapsExplorer::addModel(ULVModel *model)
     connect(model, &ULVModel::changed, this, &ULVMapsExplorer::updateMapName);
 }
 
+void ULVMapsExplorer::setCurrentModel(ULVModel *model)
+{
+    if (rowOf(model) < 0)
+        return;
+    m_current = model;
+    showNames();
+}
+
 void ULVMapsExplorer::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QListView::currentChanged(current, previous);

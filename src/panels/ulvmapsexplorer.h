@@ -30,6 +30,9 @@ public:
     // Takes ownership of model, lists it as the last row and makes it current
     // without emitting modelChanged: the caller installs it itself.
     void addModel(ULVModel *model);
+    // Makes an open document's row current without emitting modelChanged:
+    // the caller installs it itself (the first of several added at once).
+    void setCurrentModel(ULVModel *model);
 
     // Makes current the first document whose file is the file at path
     // (isSameFile: links and letter case on a disk that ignores it). Returns

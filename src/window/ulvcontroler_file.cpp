@@ -143,6 +143,7 @@ void ULVControler::openPageFile(const QString &path)
         maps << document->imageAttribute(ULV::ATTR_USEMAP).mid(1);
         mapsExplorer->addModel(document.release()); // the explorer owns its documents
     }
+    mapsExplorer->setCurrentModel(first);
     setModel(first);
     saveAction->setEnabled(false);
     busy.reset();
