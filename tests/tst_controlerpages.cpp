@@ -177,6 +177,10 @@ void TestControlerPages::saveWritesIntoThePage()
     ULVModel *document = m_window->currentModel();
     QVERIFY(document);
     ULVItem *area = document->items().at(1);
+    // the area is the current one, as after the click that chose it, and its
+    // coords ("190, 443, 258, 466") stay as the page writes them
+    document->setCurrentItem(area);
+    document->recordChange(ULV::FromCommand, ULV::GeneralChange);
     area->setAttribute(ULV::ATTR_HREF, QStringLiteral("nouveau.htm"));
     document->recordChange(ULV::FromItemProperties, ULV::GeneralChange);
     QVERIFY(!document->isSaved());

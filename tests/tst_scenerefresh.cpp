@@ -156,6 +156,10 @@ void TestSceneRefresh::typedCoords_data()
                                               << QStringLiteral("1,2,10,10") << false;
     QTest::newRow("rectangle with spaces") << r << QStringLiteral(" 5, 5 ,40,30")
                                            << QStringLiteral("5,5,40,30") << false;
+    // The same numbers as the shape shown (another attribute edited, or the
+    // coords retyped otherwise spelt): the text stays as it is.
+    QTest::newRow("same numbers, other spelling") << r << QStringLiteral("10, 10, 60, 40")
+                                                  << QStringLiteral("10, 10, 60, 40") << false;
     QTest::newRow("a million typed as an exponent") << r << QStringLiteral("0,0,1e6,5")
                                                     << QStringLiteral("0,0,1000000,5") << false;
 }
@@ -181,7 +185,8 @@ void TestSceneRefresh::typedCoords()
 
     QCOMPARE(messages, message ? 1 : 0);
     QCOMPARE(area->attribute(ULV::ATTR_COORDS), after);
-    QCOMPARE(area->sceneItem()->coords(), after);
+    // the canvas shows those numbers (its own text may be spelt otherwise)
+    QVERIFY2(sameCoordValues(area->sceneItem()->coords(), after), qPrintable(area->sceneItem()->coords()));
     QCOMPARE(f.scene->currentItem(), area->sceneItem());
     if (message) {
         // The text put back is recorded as coming from the canvas; the code is

@@ -125,10 +125,7 @@ void ULVScene::reportItemChanges()
         const QString coords = item->coords();
         // A click that selects moves nothing: the text as typed or read (a
         // page's "4, 3, 87, 31") stays, and there is no change to record.
-        CoordValues before;
-        CoordValues after;
-        if (readCoordValues(area->attribute(ULV::ATTR_COORDS), &before) && readCoordValues(coords, &after)
-            && before == after)
+        if (sameCoordValues(area->attribute(ULV::ATTR_COORDS), coords))
             return;
         area->setAttribute(ULV::ATTR_COORDS, coords);
     }

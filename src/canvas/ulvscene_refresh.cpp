@@ -5,6 +5,7 @@
 
 #include "ulv.h"
 #include "ulvdialogs.h"
+#include "ulvgeometry.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
 #include "ulvsceneitem.h"
@@ -76,6 +77,11 @@ void ULVScene::updateFromModel(ULVModel *model)
             if (!item)
                 break;
             const QString typed = area->attribute(ULV::ATTR_COORDS);
+            // The numbers of the shape shown: another attribute was edited, or
+            // the same coords retyped. The text stays as read or typed, so a
+            // page saved after a link change keeps the area's coords as they were.
+            if (sameCoordValues(typed, item->coords()))
+                break;
             const bool accepted = item->setCoords(typed);
             // The area keeps the item's own text: the text of the shape the
             // canvas shows (corners in order, a positive radius, exact whole

@@ -138,6 +138,13 @@ bool readCoordValues(QStringView text, CoordValues *values)
     return true;
 }
 
+bool sameCoordValues(QStringView a, QStringView b)
+{
+    CoordValues first;
+    CoordValues second;
+    return readCoordValues(a, &first) && readCoordValues(b, &second) && first == second;
+}
+
 bool readCoords(int shapeType, QStringView text, CoordsGeometry *geometry)
 {
     if (shapeType == ULV::DefaultShape)

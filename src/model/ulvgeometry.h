@@ -67,6 +67,9 @@ QString formatCoordinate(double value);
 // fits an int. False when any part is not such a number.
 using CoordValues = QVarLengthArray<double, 16>;
 bool readCoordValues(QStringView text, CoordValues *values);
+// Whether two coords texts hold the same numbers by that rule, however they
+// are spelt ("4, 3, 87, 31" and "4,3,87,31"); false when either does not read.
+bool sameCoordValues(QStringView a, QStringView b);
 
 // Geometry of an area as the canvas places it from a coords text.
 struct CoordsGeometry
