@@ -212,7 +212,9 @@ void ULVScene::drawBackground(QPainter *painter, const QRectF &rect)
         painter->fillRect(imageRect & rect, QBrush(*m_image));
         return;
     }
-    painter->eraseRect(sceneRect());
+    // Only the exposed part: erasing the whole scene costs a large map's
+    // worth of pixels at every repaint, all of them clipped away.
+    painter->eraseRect(sceneRect() & rect);
     if (!m_rectsFollowItems) {
         m_rectsFollowItems = true;
         if (m_view)

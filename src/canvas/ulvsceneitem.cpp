@@ -32,6 +32,16 @@ const QPixmap &vertexPixmap()
     return pixmap;
 }
 
+// The faint fill of an area and the darker one of the current area. Every
+// item takes one of these two, so thousands of areas share two brushes
+// instead of holding one each.
+const QBrush &areaFill(bool current)
+{
+    static const QBrush normal(QColor(0, 0, 0, 10));
+    static const QBrush highlighted(QColor(0, 0, 0, 30));
+    return current ? highlighted : normal;
+}
+
 // Steps of the keyboard and handle drags saturate rather than overflow.
 int clampToInt(qint64 value)
 {
@@ -46,7 +56,7 @@ ULVSceneItem::ULVSceneItem(int shapeType, QGraphicsItem *parent, QGraphicsScene 
     , m_shapeType(shapeType)
 {
     setPen(QPen(Qt::black));
-    setBrush(QColor(0, 0, 0, 10));
+    setBrush(areaFill(false));
     setGeometry(QPolygonF(QRectF(0, 0, 0, 0)));
     if (scene)
         scene->addItem(this);
@@ -68,6 +78,13 @@ void ULVSceneItem::setPen(const QPen &pen)
     QPen outline(pen);
     outline.setWidth(0);
     outline.setCosmetic(true);
+    // Areas come in runs of one colour: they share one pen rather than each
+    // holding its own copy.
+    static QPen lastOutline;
+    if (outline == lastOutline)
+        outline = lastOutline;
+    else
+        lastOutline = outline;
     QAbstractGraphicsShapeItem::setPen(outline);
 }
 
@@ -306,7 +323,7 @@ void ULVSceneItem::updatePoint(int x, int y, int index)
 
 void ULVSceneItem::setCurrent(bool current)
 {
-    setBrush(QColor(0, 0, 0, current ? 30 : 10));
+    setBrush(areaFill(current));
     m_current = current;
     setHandlesVisible(current);
     setFlag(QGraphicsItem::ItemIsMovable, current);

@@ -7,7 +7,12 @@ ULVHistory::ULVHistory(int limit)
 
 QByteArray ULVHistory::pack(const QString &snapshot)
 {
-    return snapshot.toUtf8();
+    // The conversion reserves three bytes per character; a snapshot is kept
+    // for long (a large map's would hold three times its size), so only the
+    // bytes written stay allocated.
+    QByteArray packed = snapshot.toUtf8();
+    packed.squeeze();
+    return packed;
 }
 
 QString ULVHistory::unpack(const QByteArray &packed)

@@ -172,9 +172,13 @@ void ULVControler::openMapFile(const QString &path)
     int line = 0;
     int column = 0;
     // A file that cannot be opened is reported like unreadable content, not
-    // opened as an empty map.
-    const bool read = text.isNull() ? (message = tr("impossible d'ouvrir le fichier"), false)
-                                    : document->readCode(selfCloseTags(text), &message, &line, &column);
+    // opened as an empty map. The text as read goes before the reader makes
+    // its own copies: on a large map each copy is a large share of the peak.
+    const bool opened = !text.isNull();
+    if (opened)
+        text = selfCloseTags(text);
+    const bool read = !opened ? (message = tr("impossible d'ouvrir le fichier"), false)
+                              : document->readCode(text, &message, &line, &column);
     text.clear();
     if (!read) {
         document.reset();
