@@ -257,6 +257,48 @@ private Q_SLOTS:
         QCOMPARE(model.image()->size(), QSize(6, 6));
     }
 
+    // Large photos are decoded into memory of their own; the picture is the
+    // one the toolkit's own loading gives, whatever the file.
+    void largeImageDecodedAsByTheToolkit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("large JPEG") << QStringLiteral("large.jpg") << int(QImage::Format_RGB32) << QSize(2400, 1600);
+        QTest::newRow("large PNG with alpha") << QStringLiteral("large.png") << int(QImage::Format_ARGB32) << QSize(2000, 1500);
+        QTest::newRow("small PNG") << QStringLiteral("small.png") << int(QImage::Format_RGB32) << QSize(40, 30);
+        QTest::newRow("odd width") << QStringLiteral("odd.png") << int(QImage::Format_RGB32) << QSize(2049, 1031);
+        QTest::newRow("not an image") << QStringLiteral("broken.jpg") << -1 << QSize();
+    }
+
+    void largeImageDecodedAsByTheToolkit()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, format);
+        QFETCH(QSize, size);
+        const QString path = m_dir.filePath(name);
+        if (format < 0) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\xff\xd8\xff\xe0 not really a JPEG");
+        } else {
+            QImage picture(size, QImage::Format(format));
+            for (int y = 0; y < size.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+                for (int x = 0; x < size.width(); ++x)
+                    line[x] = qRgba(x * 7 % 256, y * 3 % 256, (x ^ y) % 256, format == QImage::Format_ARGB32 ? (x + y) % 256 : 255);
+            }
+            QVERIFY(picture.save(path));
+        }
+        ULVModel model;
+        model.setImageAttribute(QStringLiteral("src"), path);
+        QVERIFY(model.image());
+        const QImage expected(path);
+        QCOMPARE(model.image()->isNull(), format < 0);
+        QCOMPARE(model.image()->format(), expected.format());
+        QCOMPARE(*model.image(), expected);
+    }
+
     void itemList()
     {
         ULVModel model;

@@ -2,13 +2,57 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 #include "ulv.h"
 #include "ulvitem.h"
 #include "ulvsceneitem.h"
+
+namespace {
+
+// Decodes the image file as QImage(path) does. A photo of twelve megapixels
+// is 48 MB of pixels; written into memory that the kernel may map in 2 MB
+// pages instead of 4 KB ones, it decodes in less than half the time, since
+// faulting in twelve thousand small pages was the larger part of the work.
+// The reader fills a picture of the right size and format that it is given;
+// anything else (a small or unusual picture, one beyond the reader's
+// allocation limit, a rotated photo) takes the reader's own way.
+QImage readImage(const QString &path)
+{
+    QImageReader reader(path);
+#ifdef Q_OS_LINUX
+    constexpr size_t hugePage = size_t(2) << 20;
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (size.isValid() && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32)) {
+        const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+        const qint64 bytes = qint64(bytesPerLine) * size.height();
+        const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+        if (bytes >= qint64(hugePage) * 4 && (limit == 0 || bytes <= limit)) {
+            const size_t allocated = (size_t(bytes) + hugePage - 1) / hugePage * hugePage;
+            if (void *memory = std::aligned_alloc(hugePage, allocated)) {
+                madvise(memory, allocated, MADV_HUGEPAGE);
+                QImage image(static_cast<uchar *>(memory), size.width(), size.height(), bytesPerLine, format,
+                             [](void *block) { std::free(block); }, memory);
+                if (reader.read(&image))
+                    return image;
+                return QImage();
+            }
+        }
+    }
+#endif
+    return reader.read();
+}
+
+} // namespace
 
 quint64 ULVModel::nextRevision()
 {
@@ -56,7 +100,7 @@ void ULVModel::loadImage()
     if (!m_image)
         m_image = std::make_unique<QImage>();
     // Reloaded in place, so that a view drawing the image never holds a freed one.
-    *m_image = QImage(path);
+    *m_image = readImage(path);
     m_imageKey = m_image->isNull() ? ImageKey() : key;
 }
 
@@ -145,8 +189,21 @@ ULVItem *ULVModel::itemForSceneItem(ULVSceneItem *sceneItem) const
 void ULVModel::setSaved(bool saved)
 {
     m_saved = saved;
-    if (saved)
+    if (saved) {
         m_savedCode = ULVHistory::pack(code(true));
+        shareSavedCode();
+    }
+}
+
+// The file's code and the present snapshot are most often the same text: one
+// copy serves both (a large map's code is tens of megabytes).
+void ULVModel::shareSavedCode()
+{
+    if (m_history.isEmpty() || m_savedCode.isEmpty())
+        return;
+    const QByteArray current = m_history.currentPacked();
+    if (current == m_savedCode)
+        m_savedCode = current;
 }
 
 void ULVModel::recordChange(ULV::ChangeOrigin origin, ULV::ChangeDetail detail)
@@ -159,6 +216,8 @@ void ULVModel::recordChange(ULV::ChangeOrigin origin, ULV::ChangeDetail detail)
         m_revision = nextRevision();
     // the snapshot just stored is the present code
     m_saved = !m_savedCode.isEmpty() && m_history.currentPacked() == m_savedCode;
+    if (m_saved)
+        shareSavedCode();
 
     // What was dropped before this change is shown by no view once the views
     // have refreshed for it, that is once changed() has been handled.
@@ -182,8 +241,10 @@ void ULVModel::recordChange(ULV::ChangeOrigin origin, ULV::ChangeDetail detail)
 
 void ULVModel::startHistory()
 {
-    if (m_history.isEmpty())
+    if (m_history.isEmpty()) {
         m_history.push(code(true));
+        shareSavedCode();
+    }
 }
 
 bool ULVModel::canUndo() const

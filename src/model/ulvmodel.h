@@ -184,6 +184,7 @@ private:
     static void rebaseSnapshot(QByteArray &packed, const QString &oldFolder, const QString &newFolder);
     QString writeCode(bool withColors, const QString *imageSource) const;
     void stepHistory(bool forward);
+    void shareSavedCode();
     void dropItem(ULVItem *item);
     void freeDropped();
 
