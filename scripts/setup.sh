@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-tools-dev qt6-tools-dev-tools
           qt6-l10n-tools qt6-translations-l10n qt6-svg-dev libgl-dev oxygen-icon-theme
-          pkg-config libgumbo-dev libicu-dev dpkg-dev)
+          pkg-config libgumbo-dev libicu-dev libopencv-imgproc-dev dpkg-dev)
 if [ "${1:-}" = "--test" ]; then
     packages+=(xvfb xauth chromium clang libclang-rt-14-dev
                desktop-file-utils appstream shared-mime-info libxml2-utils debootstrap
