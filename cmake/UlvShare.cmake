@@ -31,6 +31,9 @@ set(ULV_OXYGEN_ICONS
     zoomIn=actions/zoom-in
     zoomOut=actions/zoom-out
     zoomNormal=actions/zoom-original
+    zoomFit=actions/zoom-fit-best
+    zoomArea=actions/zoom-fit-selection
+    grid=actions/view-grid
     sel=actions/edit-select
     rect=actions/draw-rectangle
     circle=actions/draw-circle
@@ -44,7 +47,7 @@ set(ULV_OXYGEN_ICONS
 set(ULV_DRAWN_PIXMAPS
     ulv/ulv16.png ulv/ulv32.png ulv/ulv48.png ulv/ulv64.png ulv/ulv128.png ulv/ulv256.png ulv/ulv.svg
     ui/resizer.png ui/polygonPoint.png
-    menus/flagFr.png menus/flagEn.png menus/aliasing.png)
+    menus/flagFr.png menus/flagEn.png menus/aliasing.png menus/trace.png)
 
 set(ULV_SHARE_FILES)
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -43,6 +44,8 @@ ULVDialogs ULVDialogs::standard()
         return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             == QMessageBox::Yes;
     };
+    d.integer = [](QWidget *parent, const QString &title, const QString &label, int value, int min, int max,
+                   bool *ok) { return QInputDialog::getInt(parent, title, label, value, min, max, 1, ok); };
     d.color = [](const QColor &initial) { return QColorDialog::getColor(initial); };
     d.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     return d;

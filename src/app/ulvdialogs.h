@@ -29,6 +29,9 @@ struct ULVDialogs
     std::function<void(QWidget *, const QString &, const QString &)> information;
     // a yes/no question: parent, title, text; true for yes
     std::function<bool(QWidget *, const QString &, const QString &)> question;
+    // a whole number: parent, title, label, value, minimum, maximum, and ok
+    // set to false when cancelled
+    std::function<int(QWidget *, const QString &, const QString &, int, int, int, bool *)> integer;
     // the colour dialog: initial colour; an invalid colour means cancelled
     std::function<QColor(const QColor &)> color;
     // the desktop's URL opener

@@ -5,6 +5,11 @@
 #include "ulvitem.h"
 #include "ulvmodel.h"
 #include "ulvsceneitem.h"
+#include "ulvgriditem.h"
+#include "ulvsnapmarker.h"
+#include "ulvsnapper.h"
+#include "ulvtraceoverlay.h"
+#include "ulvtracer.h"
 
 #include <QGraphicsLineItem>
 #include <QGraphicsSceneContextMenuEvent>
@@ -67,6 +72,8 @@ int insertionIndex(const QPointF &p, const QVector<QPointF> &vertices)
 ULVScene::ULVScene(QGraphicsView *view)
     : QGraphicsScene(view)
     , m_view(view)
+    , m_tracer(std::make_unique<ULVTracer>())
+    , m_snapper(std::make_unique<ULVSnapper>())
 {
     m_pen = QPen(QColor(Qt::black));
     m_pen.setWidth(0);
@@ -89,6 +96,12 @@ ULVScene::~ULVScene()
             hideItem(sceneItem);
     }
     dropRubberLines();
+    for (QGraphicsItem *aid : {static_cast<QGraphicsItem *>(m_traceOverlay.get()),
+                               static_cast<QGraphicsItem *>(m_grid.get()),
+                               static_cast<QGraphicsItem *>(m_snapMarker.get())}) {
+        if (aid && aid->scene() == this)
+            removeItem(aid);
+    }
 }
 
 ULVModel *ULVScene::model() const
@@ -147,6 +160,7 @@ void ULVScene::addNewItem(ULVSceneItem *item)
     m_model->setCurrentItem(area);
     m_model->setTool(ULV::SelectTool);
     m_tool = ULV::SelectTool;
+    hideTraceOverlay();
     m_currentItem = item;
     item->setCurrent(true);
     m_model->recordChange(ULV::FromScene, ULV::GeneralChange);
@@ -276,6 +290,7 @@ void ULVScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         cancelGesture();
 
     m_moveCount = 0;
+    beginSnap(event); // may move the press onto a snap target
     // Every gesture works on whole pixels.
     m_pressX = roundHalfAway(event->scenePos().x());
     m_pressY = roundHalfAway(event->scenePos().y());
@@ -306,6 +321,13 @@ void ULVScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         m_gesture = Gesture::Box;
         break;
     }
+    case ULV::TraceTool:
+        // Done at the press: the click has nothing to drag. Not handed to the
+        // items either, or the new area (current, movable) would follow the
+        // mouse until the release.
+        pressTrace(event->scenePos());
+        event->accept();
+        return;
     default:
         setCurrentItem(nullptr);
         break;
@@ -356,6 +378,7 @@ void ULVScene::pressSelect(QGraphicsSceneMouseEvent *event)
 
 void ULVScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    snapMove(event);
     const double x = roundHalfAway(event->scenePos().x());
     const double y = roundHalfAway(event->scenePos().y());
 
@@ -374,6 +397,8 @@ void ULVScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         QGraphicsScene::mouseMoveEvent(event);
         if (m_currentItem)
             m_currentItem->setPos(roundHalfAway(m_currentItem->scenePos()));
+    } else if (m_tool == ULV::TraceTool) {
+        hoverTrace(event->scenePos());
     }
 
     // No whole-scene repaint here: every change above (a moved item or handle,
@@ -389,6 +414,8 @@ void ULVScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     if (event->button() == Qt::RightButton)
         return;
+    if (m_gesture != Gesture::Polygon) // a polygon goes on, snapping, to its double click
+        endSnap();
 
     // The release ends what its press started, whatever the tool is now; a
     // gesture cancelled meanwhile leaves nothing to do.

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class QGraphicsLineItem;
 class QGraphicsView;
@@ -16,18 +17,25 @@ class QMenu;
 class ULVModel;
 struct ULVDialogs;
 class ULVSceneItem;
+class ULVGridItem;
+class ULVSnapMarker;
+class ULVSnapper;
+class ULVTraceOverlay;
+class ULVTracer;
 
 namespace ULV {
 
-// The drawing tools, in the order of the five tool actions. The rectangle and
+// The drawing tools, in the order of the tool actions. The rectangle and
 // circle tools share their numbers with the shape kinds, so a new item is
-// created straight from the tool number.
+// created straight from the tool number. The trace tool makes a polygon of the
+// image region under a click.
 enum Tool : int {
     SelectTool = 0,
     RectTool = 1,
     CircleTool = 2,
     PolyTool = 3,
-    FreeHandTool = 4
+    FreeHandTool = 4,
+    TraceTool = 5
 };
 
 // Plane geometry for polygon vertex editing, on real coordinates.
@@ -89,6 +97,28 @@ public:
     // Without one, the toolkit's own boxes.
     void setDialogs(const ULVDialogs *dialogs) { m_dialogs = dialogs; }
 
+    // The trace tool's colour tolerance (0-255) and detail (image pixels).
+    void setTraceSettings(int tolerance, double detail);
+    ULVTracer *tracer() const { return m_tracer.get(); }
+    // The traced region shown while hovering with the trace tool (null when
+    // none is shown).
+    ULVTraceOverlay *traceOverlay() const { return m_traceOverlay.get(); }
+
+    // Grid and snapping, view settings of the shown document (see ULVModel).
+    void setGrid(bool visible, int step);
+    void setSnapping(bool toGrid, bool toAreas);
+    bool gridVisible() const { return m_gridVisible; }
+    int gridStep() const { return m_gridStep; }
+    // The grid item, null until the grid was first shown.
+    ULVGridItem *gridItem() const { return m_grid.get(); }
+    // The marker of the last snapped point, null until something snapped;
+    // visible while a gesture holds a snapped point.
+    ULVSnapMarker *snapMarker() const { return m_snapMarker.get(); }
+    // Where a point dragged to p goes under the present snapping settings and
+    // zoom, looking at every area but `except` (the one being changed). For
+    // the benchmark and tests; gestures go through the same code.
+    QPointF snapPoint(const QPointF &p, const ULVSceneItem *except = nullptr);
+
 public Q_SLOTS:
     // Writes an item's coords into its area and records the change.
     void reportItemChanges();
@@ -96,6 +126,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     void mouseMoved(int x, int y);
     void zoomRequested(int delta);
+    // A short note for the status bar (why a trace drew nothing).
+    void message(const QString &text);
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
@@ -121,6 +153,22 @@ private:
     // which the next mouse event finishes).
     void interruptGesture(const ULVModel *model);
     void dropRubberLines();
+    // Trace tool: the region under the mouse shown, and a click turned into
+    // a new polygon area (ulvscene_trace.cpp).
+    void hoverTrace(const QPointF &scenePos);
+    void hideTraceOverlay();
+    void pressTrace(const QPointF &scenePos);
+    // Snapping during a gesture (ulvscene_snap.cpp). beginSnap decides at
+    // the press whether this gesture snaps and what it snaps (see m_snap);
+    // snapMove moves the event's scene position to the snapped one; endSnap
+    // hides the marker.
+    void beginSnap(QGraphicsSceneMouseEvent *event);
+    void snapMove(QGraphicsSceneMouseEvent *event);
+    void endSnap();
+    void indexAreas(const ULVSceneItem *except);
+    // Puts the scene's own helper items back after a refresh took every
+    // item that is not an area out of the scene.
+    void restoreAids();
     QGraphicsLineItem *addRubberLine(const QPointF &from, const QPointF &to);
     void showItem(ULVSceneItem *item);
     void hideItem(ULVSceneItem *item);
@@ -157,6 +205,29 @@ private:
     int m_moveCount = 0;
     bool m_rectsFollowItems = true;      // scene and view rectangles are derived from the items
     const ULVDialogs *m_dialogs = nullptr;
+    std::unique_ptr<ULVTracer> m_tracer;
+    // Made at the first hover; in the scene while shown (the destructor takes
+    // it out before the scene would delete it).
+    std::unique_ptr<ULVTraceOverlay> m_traceOverlay;
+    // Grid and snap marker: made when first needed, in the scene while shown,
+    // taken out by the destructor like the overlay.
+    std::unique_ptr<ULVGridItem> m_grid;
+    std::unique_ptr<ULVSnapMarker> m_snapMarker;
+    std::unique_ptr<ULVSnapper> m_snapper;
+    bool m_gridVisible = false;
+    int m_gridStep = 10;
+    bool m_snapToGrid = false;
+    bool m_snapToAreas = false;
+    // The gesture in progress snaps: the point that lands on the target is
+    // anchor + (mouse - press), anchor being the dragged corner, vertex or
+    // the press point itself; Alt at the press or later turns it off.
+    struct SnapGesture {
+        bool on = false;
+        QPointF anchor;
+        QPointF press;
+        const ULVSceneItem *indexedExcept = nullptr;
+        bool indexed = false;
+    } m_snap;
 };
 
 #endif // ULVSCENE_H

@@ -46,6 +46,7 @@ void ULVScene::updateFromModel(ULVModel *model)
 
     if (!model) {
         m_model = nullptr;
+        hideTraceOverlay();
         clearItems();
         setImage(nullptr);
         m_currentItem = nullptr;
@@ -63,13 +64,18 @@ void ULVScene::updateFromModel(ULVModel *model)
         setAntialiasing(model->antialiasing());
         m_smoothing = model->smoothing();
         m_tool = model->tool();
+        if (m_tool != ULV::TraceTool)
+            hideTraceOverlay();
         setColor(model->color());
+        setSnapping(model->snapToGrid(), model->snapToAreas());
+        setGrid(model->gridVisible(), model->gridStep());
         return;
     }
 
     switch (model->changeOrigin()) {
     case ULV::FromImageProperties:
         setImage(model->image());
+        restoreAids(); // the grid covers the new image
         break;
     case ULV::FromItemProperties:
         if (ULVItem *area = model->currentItem()) {
@@ -124,9 +130,12 @@ void ULVScene::updateFromModel(ULVModel *model)
             break;
         case ULV::ToolChange:
             m_tool = model->tool();
+            if (m_tool != ULV::TraceTool)
+                hideTraceOverlay();
             break;
         default:
             rebuildItems();
+            restoreAids();
             break;
         }
         break;

@@ -136,6 +136,16 @@ public:
     void setSmoothing(int level) { m_smoothing = level; }
     int tool() const { return m_tool; }
     void setTool(int tool) { m_tool = tool; }
+    // Grid and snapping: view settings like the zoom, outside the map code;
+    // the main window changes them without recording a change.
+    bool gridVisible() const { return m_gridVisible; }
+    void setGridVisible(bool on) { m_gridVisible = on; }
+    int gridStep() const { return m_gridStep; } // image pixels
+    void setGridStep(int step) { m_gridStep = step > 0 ? step : m_gridStep; }
+    bool snapToGrid() const { return m_snapToGrid; }
+    void setSnapToGrid(bool on) { m_snapToGrid = on; }
+    bool snapToAreas() const { return m_snapToAreas; }
+    void setSnapToAreas(bool on) { m_snapToAreas = on; }
     bool isClosed() const { return m_closed; }
     void setClosed() { m_closed = true; }
 
@@ -208,6 +218,10 @@ private:
     bool m_saved = false;
     int m_smoothing = 3;
     int m_tool = 0;
+    bool m_gridVisible = false;
+    int m_gridStep = 10;
+    bool m_snapToGrid = false;
+    bool m_snapToAreas = false;
     bool m_closed = false;
     ULVHistory m_history{30};
 

@@ -11,11 +11,13 @@ class QAction;
 class QActionGroup;
 class QCloseEvent;
 class QDockWidget;
+class QDoubleSpinBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QGraphicsView;
 class QKeySequence;
 class QMenu;
+class QSpinBox;
 class QToolBar;
 class QTimer;
 class ULVAboutDialog;
@@ -54,7 +56,9 @@ public:
     void updateWindowTitle();
 
     // The zoom steps in percent, ascending.
-    QVector<double> zoomLevels() const { return m_zoomLevels; }
+    // With the fitted zoom among them while it is the one shown
+    // (ulvcontroler_aids.cpp).
+    QVector<double> zoomLevels() const;
     ULVModel *currentModel() const { return model; }
 
     // Offers to restore the documents that an instance which is not running
@@ -91,6 +95,14 @@ private Q_SLOTS:
     void zoomNormal();
     // The mouse wheel: a roll away from the user (delta > 0) zooms out.
     void wheelZoom(int delta);
+    // drawing aids (ulvcontroler_aids.cpp)
+    void zoomToFit();
+    void zoomToArea();
+    void updateGrid();
+    void updateGridStep(QAction *action);
+    void updateSnapping();
+    void updateTraceSettings();
+    void showCanvasMessage(const QString &text);
     void updateAliasing();
     void updateColor();
     void cutCurrentItem();
@@ -131,6 +143,13 @@ private:
     void createConnections();
     void createAreaViews();
     void createAreaActions();
+    // drawing aids (ulvcontroler_aids.cpp): the fitting zooms and the trace
+    // tool join their menus before the toolbars are made from the menus;
+    // grid and snapping come after, in the menu only
+    void createFitActions();
+    void createTraceAction();
+    void createGridActions();
+    void updateAidActions();
     void updateAreaViews();
     void updateAreaActions();
     void moveCurrentItem(int to);
@@ -217,6 +236,19 @@ private:
     QAction *circleAction = nullptr;
     QAction *polygonAction = nullptr;
     QAction *freeHandAction = nullptr;
+    QAction *traceAction = nullptr;
+    std::unique_ptr<QMenu> traceMenu; // attached to traceAction, which does not own it
+    QSpinBox *toleranceBox = nullptr;     // in traceMenu
+    QDoubleSpinBox *detailBox = nullptr;  // in traceMenu
+    QAction *zoomFitAction = nullptr;
+    QAction *zoomAreaAction = nullptr;
+    QAction *gridAction = nullptr;
+    QMenu *gridStepMenu = nullptr;
+    QActionGroup *gridStepGroup = nullptr;
+    QAction *gridCustomAction = nullptr;
+    QAction *snapGridAction = nullptr;
+    QAction *snapAreasAction = nullptr;
+    double m_fittedZoom = 0.0; // the last zoom to fit or to an area, 0 before any
     QAction *flagFrAction = nullptr;
     QAction *flagEnAction = nullptr;
     QAction *webSiteAction = nullptr;

@@ -64,6 +64,7 @@ void ULVControler::createActions()
         const bool visible = menu != langMenu && menu != helpMenu;
         addToolBar(Qt::TopToolBarArea, toolBarFromMenu(menu, visible));
     }
+    createGridActions();
 }
 
 void ULVControler::createFileActions()
@@ -165,6 +166,7 @@ void ULVControler::createViewActions()
     connect(zoomNormalAction, &QAction::triggered, this, &ULVControler::zoomNormal);
     connect(aliasingAction, &QAction::triggered, this, &ULVControler::updateAliasing);
     connect(colorAction, &QAction::triggered, this, &ULVControler::updateColor);
+    createFitActions();
 }
 
 void ULVControler::createToolActions()
@@ -208,6 +210,7 @@ void ULVControler::createToolActions()
     for (QAction *tool : {selAction, rectAction, circleAction, polygonAction, freeHandAction})
         connect(tool, &QAction::triggered, this, &ULVControler::updateTool);
     connect(smoothingMenu.get(), &QMenu::triggered, this, &ULVControler::updateSmoothing);
+    createTraceAction();
 }
 
 void ULVControler::createLanguageActions()

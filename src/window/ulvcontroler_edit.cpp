@@ -102,19 +102,21 @@ void ULVControler::zoomIn()
 {
     if (!model)
         return;
-    const int position = m_zoomLevels.indexOf(model->zoom());
-    const int last = int(m_zoomLevels.size()) - 1;
+    const QVector<double> levels = zoomLevels();
+    const int position = int(levels.indexOf(model->zoom()));
+    const int last = int(levels.size()) - 1;
     // a zoom outside the levels starts again from the smallest
-    setZoom(position < 0 ? m_zoomLevels.first() : m_zoomLevels.at(qMin(position + 1, last)));
+    setZoom(position < 0 ? levels.first() : levels.at(qMin(position + 1, last)));
 }
 
 void ULVControler::zoomOut()
 {
     if (!model)
         return;
-    const int position = m_zoomLevels.indexOf(model->zoom());
+    const QVector<double> levels = zoomLevels();
+    const int position = int(levels.indexOf(model->zoom()));
     // a zoom outside the levels, or the smallest, stays
-    setZoom(position <= 0 ? model->zoom() : m_zoomLevels.at(position - 1));
+    setZoom(position <= 0 ? model->zoom() : levels.at(position - 1));
 }
 
 void ULVControler::zoomNormal()
@@ -163,7 +165,7 @@ void ULVControler::updateTool()
 {
     if (!model)
         return;
-    const QList<QAction *> tools = {selAction, rectAction, circleAction, polygonAction, freeHandAction};
+    const QList<QAction *> tools = {selAction, rectAction, circleAction, polygonAction, freeHandAction, traceAction};
     for (int i = 0; i < tools.size(); ++i) {
         if (tools.at(i)->isChecked()) {
             model->setTool(i);

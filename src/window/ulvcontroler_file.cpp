@@ -381,6 +381,7 @@ void ULVControler::updateActions()
     copyAction->setEnabled(hasCurrent);
     delAction->setEnabled(hasCurrent);
     updateAreaActions();
+    updateAidActions();
 
     QColor color = Qt::black;
     if (open) {
@@ -389,7 +390,8 @@ void ULVControler::updateActions()
         const QList<QAction *> levels = smoothingMenu->actions();
         if (model->smoothing() >= 0 && model->smoothing() < levels.size())
             levels.at(model->smoothing())->setChecked(true);
-        const QList<QAction *> tools = {selAction, rectAction, circleAction, polygonAction, freeHandAction};
+        const QList<QAction *> tools = {selAction, rectAction, circleAction, polygonAction, freeHandAction,
+                                        traceAction};
         if (model->tool() >= 0 && model->tool() < tools.size())
             tools.at(model->tool())->setChecked(true);
     } else {

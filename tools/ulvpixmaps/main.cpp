@@ -204,6 +204,39 @@ QImage aliasing()
     return image;
 }
 
+// Trace: a blot of colour (the region clicked) with the polygon that follows
+// its outline, vertices as white dots, and the click in its middle.
+QImage trace()
+{
+    QImage image = canvas(22, 22);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath blot;
+    blot.moveTo(4, 9);
+    blot.cubicTo(3, 3, 11, 1, 15, 4);
+    blot.cubicTo(20, 7, 21, 13, 17, 17);
+    blot.cubicTo(13, 21, 5, 20, 4, 15);
+    blot.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x6f, 0xb8, 0xf0, 170));
+    p.drawPath(blot);
+    const QPolygonF outline({QPointF(3.5, 9), QPointF(8, 3.5), QPointF(16, 4), QPointF(19.5, 11),
+                             QPointF(16.5, 18), QPointF(7, 18.5), QPointF(3.5, 14)});
+    const QColor ink(0x1f, 0x5f, 0xa8);
+    p.setPen(QPen(ink, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(outline);
+    p.setPen(QPen(ink, 1));
+    p.setBrush(Qt::white);
+    for (const QPointF &vertex : outline)
+        p.drawEllipse(vertex, 1.6, 1.6);
+    // The click: a small cross.
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11.5, 8.5), QPointF(11.5, 14.5));
+    p.drawLine(QPointF(8.5, 11.5), QPointF(14.5, 11.5));
+    return image;
+}
+
 bool save(const QImage &image, const QString &path)
 {
     QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
@@ -234,5 +267,6 @@ int main(int argc, char **argv)
     ok &= save(flagFr(), out + QStringLiteral("/menus/flagFr.png"));
     ok &= save(flagEn(), out + QStringLiteral("/menus/flagEn.png"));
     ok &= save(aliasing(), out + QStringLiteral("/menus/aliasing.png"));
+    ok &= save(trace(), out + QStringLiteral("/menus/trace.png"));
     return ok ? 0 : 1;
 }

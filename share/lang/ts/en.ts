@@ -628,6 +628,90 @@
         <source>%1 ne peut pas être ouvert : seuls les fichiers de cet ordinateur peuvent l&apos;être</source>
         <translation>%1 cannot be opened: only files on this computer can be</translation>
     </message>
+    <message>
+        <source>Zoom ajusté</source>
+        <translation>Zoom to fit</translation>
+    </message>
+    <message>
+        <source>Afficher toute l&apos;image</source>
+        <translation>Show the whole image</translation>
+    </message>
+    <message>
+        <source>Zoom sur l&apos;item</source>
+        <translation>Zoom to area</translation>
+    </message>
+    <message>
+        <source>Ajuster le zoom à l&apos;item courant</source>
+        <translation>Fit the zoom to the current item</translation>
+    </message>
+    <message>
+        <source>Tracer</source>
+        <translation>Trace</translation>
+    </message>
+    <message>
+        <source>Utiliser l&apos;outil tracer : un clic dans une région de l&apos;image en fait un polygone</source>
+        <translation>Use the trace tool: a click in a region of the image makes it a polygon</translation>
+    </message>
+    <message>
+        <source>Écart de couleur admis dans la région tracée (0 à 255)</source>
+        <translation>Colour difference allowed within the traced region (0 to 255)</translation>
+    </message>
+    <message>
+        <source>Écart maximal entre le polygone tracé et le bord de la région, en pixels</source>
+        <translation>Largest distance between the traced polygon and the region&apos;s edge, in pixels</translation>
+    </message>
+    <message>
+        <source>Tolérance de couleur</source>
+        <translation>Colour tolerance</translation>
+    </message>
+    <message>
+        <source>Détail</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Afficher la grille</source>
+        <translation>Show grid</translation>
+    </message>
+    <message>
+        <source>Afficher la grille sur l&apos;image</source>
+        <translation>Show a grid over the image</translation>
+    </message>
+    <message>
+        <source>Pas de la grille</source>
+        <translation>Grid step</translation>
+    </message>
+    <message>
+        <source>%1 pixels</source>
+        <translation>%1 pixels</translation>
+    </message>
+    <message>
+        <source>Autre...</source>
+        <translation>Custom...</translation>
+    </message>
+    <message>
+        <source>Autre (%1 pixels)...</source>
+        <translation>Custom (%1 pixels)...</translation>
+    </message>
+    <message>
+        <source>Pas de la grille en pixels :</source>
+        <translation>Grid step in pixels:</translation>
+    </message>
+    <message>
+        <source>Aimanter à la grille</source>
+        <translation>Snap to grid</translation>
+    </message>
+    <message>
+        <source>Aimanter les points dessinés ou déplacés à la grille</source>
+        <translation>Snap drawn or moved points to the grid</translation>
+    </message>
+    <message>
+        <source>Aimanter aux items</source>
+        <translation>Snap to items</translation>
+    </message>
+    <message>
+        <source>Aimanter les points aux sommets et aux bords des autres items</source>
+        <translation>Snap points to the vertices and edges of other items</translation>
+    </message>
 </context>
 <context>
     <name>ULVFindingsTableModel</name>
@@ -834,6 +918,22 @@
     <message>
         <source>Coordonnées invalides</source>
         <translation>Invalid coordinates</translation>
+    </message>
+    <message>
+        <source>Rien n&apos;est tracé : le document n&apos;a pas d&apos;image</source>
+        <translation>Nothing traced: the document has no image</translation>
+    </message>
+    <message>
+        <source>Rien n&apos;est tracé : cliquez dans l&apos;image</source>
+        <translation>Nothing traced: click inside the image</translation>
+    </message>
+    <message>
+        <source>Rien n&apos;est tracé : la région touche toute l&apos;image</source>
+        <translation>Nothing traced: the region touches the whole image</translation>
+    </message>
+    <message>
+        <source>Rien n&apos;est tracé : la région donne moins de 3 points</source>
+        <translation>Nothing traced: the region gives fewer than 3 points</translation>
     </message>
 </context>
 <context>
