@@ -7,6 +7,7 @@
 //   viewer:  the code viewer switched to another document, painted, for
 //            2,000 and 20,000 areas (30 ms, the same for both)
 // The lines "ROW key value" are read by bench_startidle for its table.
+#include "benchcanvas.h"
 #include "ulv.h"
 #include "ulvhtmlviewer.h"
 #include "ulvitem.h"
@@ -31,39 +32,10 @@
 
 namespace {
 
-constexpr int ImageWidth = 4000;
-constexpr int ImageHeight = 3000;
+using Bench::ImageHeight;
+using Bench::ImageWidth;
+using Bench::PaintCounter;
 
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-QString makeImage(const QTemporaryDir &dir)
-{
-    QImage image(ImageWidth, ImageHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient gradient(0, 0, ImageWidth, ImageHeight);
-    gradient.setColorAt(0, QColor(30, 90, 160));
-    gradient.setColorAt(1, QColor(230, 200, 120));
-    p.fillRect(image.rect(), gradient);
-    p.setPen(QColor(255, 255, 255, 60));
-    for (int x = 0; x < ImageWidth; x += 97)
-        p.drawLine(x, 0, ImageWidth - x, ImageHeight);
-    p.end();
-    const QString path = dir.filePath(QStringLiteral("big.jpg"));
-    image.save(path);
-    return path;
-}
 
 // Areas on a grid over the image, shapes in turn: rectangle, circle, polygon.
 std::unique_ptr<ULVModel> makeDocument(const QString &imagePath, int count, const QColor &color)
@@ -155,7 +127,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     QTemporaryDir dir;
-    const QString imagePath = makeImage(dir);
+    const QString imagePath = Bench::makeImage(dir, QStringLiteral("big.jpg"));
     std::unique_ptr<ULVModel> doc = makeDocument(imagePath, 5000, Qt::red);
 
     QGraphicsView view;

@@ -4,6 +4,7 @@
 //           (target: 16 ms, one frame at 60 Hz)
 //   reload: a document switch, updateFromModel with another document, including
 //           the repaint (target: 300 ms)
+#include "benchcanvas.h"
 #include "ulv.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
@@ -26,44 +27,14 @@
 
 namespace {
 
-constexpr int ImageWidth = 4000;
-constexpr int ImageHeight = 3000;
+using Bench::ImageHeight;
+using Bench::ImageWidth;
+using Bench::PaintCounter;
 constexpr int Columns = 100;
 constexpr int Rows = 50;
 constexpr int CellWidth = ImageWidth / Columns;   // 40
 constexpr int CellHeight = ImageHeight / Rows;    // 60
 
-// Counts the viewport's paints, to be sure each timed move was repainted.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-QString makeImage(const QTemporaryDir &dir)
-{
-    QImage image(ImageWidth, ImageHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient gradient(0, 0, ImageWidth, ImageHeight);
-    gradient.setColorAt(0, QColor(30, 90, 160));
-    gradient.setColorAt(1, QColor(230, 200, 120));
-    p.fillRect(image.rect(), gradient);
-    p.setPen(QColor(255, 255, 255, 60));
-    for (int x = 0; x < ImageWidth; x += 97)
-        p.drawLine(x, 0, ImageWidth - x, ImageHeight);
-    p.end();
-    const QString path = dir.filePath(QStringLiteral("big.png"));
-    image.save(path);
-    return path;
-}
 
 // One area per grid cell, shapes in turn: rectangle, circle, polygon.
 std::unique_ptr<ULVModel> makeDocument(const QString &imagePath, const QColor &color)
@@ -74,31 +45,11 @@ std::unique_ptr<ULVModel> makeDocument(const QString &imagePath, const QColor &c
     doc->setImageAttribute(ULV::ATTR_ALT, QStringLiteral("big.png"));
     for (int row = 0; row < Rows; ++row) {
         for (int col = 0; col < Columns; ++col) {
-            const int x = col * CellWidth;
-            const int y = row * CellHeight;
-            const int kind = (row * Columns + col) % 3;
-            QString coords;
-            int shape = ULV::RectShape;
-            if (kind == 0) {
-                coords = QStringLiteral("%1,%2,%3,%4").arg(x + 4).arg(y + 4).arg(x + 36).arg(y + 52);
-            } else if (kind == 1) {
-                shape = ULV::CircleShape;
-                coords = QStringLiteral("%1,%2,15").arg(x + 20).arg(y + 30);
-            } else {
-                shape = ULV::PolyShape;
-                coords = QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10")
-                             .arg(x + 5).arg(y + 5).arg(x + 35).arg(y + 8).arg(x + 30)
-                             .arg(y + 40).arg(x + 20).arg(y + 55).arg(x + 4).arg(y + 35);
-            }
-            auto *item = new ULVSceneItem(shape); // owned by its area
-            item->setCoords(coords);
-            auto *area = new ULVItem(item); // owned by the document
-            area->setAttribute(ULV::ATTR_SHAPE, shapeName(shape));
-            area->setAttribute(ULV::ATTR_COORDS, item->coords());
+            std::unique_ptr<ULVItem> area = Bench::gridArea(row, col, Columns);
             area->setAttribute(ULV::ATTR_HREF, QStringLiteral("page%1.html").arg(row * Columns + col));
             area->setAttribute(ULV::ATTR_ALT, QStringLiteral("area %1").arg(row * Columns + col));
             area->setColor(color);
-            doc->addItem(area);
+            doc->addItem(area.release()); // the document owns its areas
         }
     }
     doc->recordChange(ULV::FromCommand, ULV::GeneralChange);
@@ -152,7 +103,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     QElapsedTimer timer;
     timer.start();
-    const QString imagePath = makeImage(dir);
+    const QString imagePath = Bench::makeImage(dir, QStringLiteral("big.png"));
     std::unique_ptr<ULVModel> a = makeDocument(imagePath, Qt::red);
     std::unique_ptr<ULVModel> b = makeDocument(imagePath, Qt::blue);
     std::printf("setup: two documents of %d areas on a %d x %d image in %lld ms\n",

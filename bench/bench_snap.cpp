@@ -5,6 +5,7 @@
 //   query:  one snapped mouse position (target: 1 ms per mouse move)
 //   drag:   one mouse move of an area dragged with snapping on, against the
 //           same move with snapping off; the difference is snapping's cost
+#include "benchcanvas.h"
 #include "ulv.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int Columns = 100;
 constexpr int Rows = 50;
-constexpr int CellWidth = 40;
-constexpr int CellHeight = 60;
 
 double threadCpuMs()
 {
@@ -43,30 +42,8 @@ std::unique_ptr<ULVModel> makeDocument()
 {
     auto doc = std::make_unique<ULVModel>();
     for (int row = 0; row < Rows; ++row) {
-        for (int col = 0; col < Columns; ++col) {
-            const int x = col * CellWidth;
-            const int y = row * CellHeight;
-            const int kind = (row * Columns + col) % 3;
-            QString coords;
-            int shape = ULV::RectShape;
-            if (kind == 0) {
-                coords = QStringLiteral("%1,%2,%3,%4").arg(x + 4).arg(y + 4).arg(x + 36).arg(y + 52);
-            } else if (kind == 1) {
-                shape = ULV::CircleShape;
-                coords = QStringLiteral("%1,%2,15").arg(x + 20).arg(y + 30);
-            } else {
-                shape = ULV::PolyShape;
-                coords = QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,%10")
-                             .arg(x + 5).arg(y + 5).arg(x + 35).arg(y + 8).arg(x + 30)
-                             .arg(y + 40).arg(x + 20).arg(y + 55).arg(x + 4).arg(y + 35);
-            }
-            auto *item = new ULVSceneItem(shape); // owned by its area
-            item->setCoords(coords);
-            auto *area = new ULVItem(item); // owned by the document
-            area->setAttribute(ULV::ATTR_SHAPE, shapeName(shape));
-            area->setAttribute(ULV::ATTR_COORDS, item->coords());
-            doc->addItem(area);
-        }
+        for (int col = 0; col < Columns; ++col)
+            doc->addItem(Bench::gridArea(row, col, Columns).release()); // the document owns its areas
     }
     doc->recordChange(ULV::FromCommand, ULV::GeneralChange);
     return doc;
@@ -150,7 +127,7 @@ int main(int argc, char **argv)
     report("query per mouse move", cpu, wall, 1.0);
 
     // A whole dragged move through the view, with and without snapping.
-    const QPointF area(12 * CellWidth + 20, 7 * CellHeight + 30);
+    const QPointF area(12 * 40 + 20, 7 * 60 + 30);
     std::vector<double> offCpu, offWall, onCpu, onWall;
     scene->setSnapping(false, false);
     drag(view, area, &offCpu, &offWall);
