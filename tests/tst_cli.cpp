@@ -142,6 +142,8 @@ void TestCli::commands_data()
                                               << 0 << "circle b.html 60,60 90,60" << "";
     QTest::newRow("convert page, no such map") << QStringList{"convert", "page.html", "--to", "html", "--map", "third"}
                                                << 2 << "" << "no map named \"third\"";
+    QTest::newRow("convert json with --map") << QStringList{"convert", "page.html", "--to", "json", "--map", "second"}
+                                             << 2 << "" << "--map does not apply to --to json";
     QTest::newRow("convert unreadable") << QStringList{"convert", "missing.map", "--to", "html"} << 2 << ""
                                         << "missing.map: cannot open the file";
     QTest::newRow("convert broken map") << QStringList{"convert", "broken.map", "--to", "html"} << 2 << ""

@@ -65,7 +65,8 @@ const char ConvertUsage[] =
     "  svg    a standalone SVG that scales with its container and stays clickable\n"
     "  ncsa   an NCSA (Apache) server-side map file\n"
     "  cern   a CERN server-side map file\n"
-    "--map NAME picks a map of a page by its name or id (default: the first).\n";
+    "--map NAME picks a map of a page by its name or id (default: the first);\n"
+    "json always lists every map.\n";
 
 const char ExportUsage[] =
     "Usage: ulvane-cli export FILE -o PAGE.html [--template NAME] [--encoding LABEL]\n"
@@ -518,6 +519,10 @@ int convertCommand(const Arguments &a)
     QString error;
     QByteArray out;
     if (format == QLatin1StringView("json")) {
+        // The JSON holds every map of a page, with the images' references to
+        // them by position: one map alone cannot be cut out of it.
+        if (!a.value("--map").isEmpty())
+            return failWith(QStringLiteral("--map does not apply to --to json, which lists every map"));
         LoadedMap loaded;
         const QString text = isPageFileName(path) ? QString() : readTextFile(path);
         if (!text.isNull() && serverMapFormat(text) != ULV::ServerMapFormat::None) {
