@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "ulv.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
 #include "ulvscale.h"
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void readServer();
     void writeNcsa();
     void writeCern();
+    void emptyLinkWritten();
     void serverRoundTrip_data();
     void serverRoundTrip();
     void svgStructure();
@@ -203,6 +205,27 @@ void TestMapFormats::writeCern()
                             "polygon (40,120) (140,120) (90,190) poly.html\n"));
     // CERN has no region without a link.
     QCOMPARE(leftOut, QStringList{QStringLiteral("area 4: no link, which a CERN map cannot hold")});
+}
+
+// A newly drawn area has an empty link, and a link of control characters
+// alone becomes empty: neither may leave a line without its URL word, which
+// would not read back.
+void TestMapFormats::emptyLinkWritten()
+{
+    auto model = readModel(QStringLiteral("<img usemap=\"#m\"/>\n<map name=\"m\">\n"
+                                          "    <area shape=\"rect\" coords=\"1,2,30,40\" href=\"\"/>\n"
+                                          "    <area shape=\"rect\" coords=\"5,5,9,9\" href=\"x\"/>\n</map>\n"));
+    QVERIFY(model);
+    QCOMPARE(model->items().size(), 2);
+    model->items().at(1)->setAttribute(ULV::ATTR_HREF, QStringLiteral("\x01\x02"));
+    const QString ncsa = ncsaMapText(*model);
+    QCOMPARE(ncsa, QStringLiteral("rect nocontent 1,2 30,40\nrect nocontent 5,5 9,9\n"));
+    ULVServerMap again;
+    QVERIFY(readServerMap(ncsa, &again));
+    QCOMPARE(again.areas.size(), 2);
+    QStringList leftOut;
+    QCOMPARE(cernMapText(*model, &leftOut), QString());
+    QCOMPARE(leftOut.size(), 2);
 }
 
 void TestMapFormats::serverRoundTrip_data()

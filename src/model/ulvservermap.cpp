@@ -469,7 +469,11 @@ QString ncsaMapText(const ULVModel &model, QStringList *leftOut)
     QString out;
     QString defaultLine;
     for (const ModelArea &area : modelAreas(model)) {
-        const QString url = area.link ? urlWord(area.href) : QString(NoContent);
+        // An empty link (the page itself in HTML) has no word in a server map:
+        // "nocontent" keeps the region, which a click then leaves as it is.
+        QString url = area.link ? urlWord(area.href) : QString();
+        if (url.isEmpty())
+            url = NoContent;
         const QString text = area.alt.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(menuText(area.alt));
         const ULV::Shape &s = area.shape;
         if (s.kind == ULV::DefaultShape) {
@@ -505,12 +509,12 @@ QString cernMapText(const ULVModel &model, QStringList *leftOut)
     QString defaultLine;
     for (const ModelArea &area : modelAreas(model)) {
         const ULV::Shape &s = area.shape;
-        if (!area.link || area.href.isEmpty()) {
+        const QString url = area.link ? urlWord(area.href) : QString();
+        if (url.isEmpty()) {
             if (leftOut)
                 *leftOut << QStringLiteral("area %1: no link, which a CERN map cannot hold").arg(area.index);
             continue;
         }
-        const QString url = urlWord(area.href);
         if (s.kind == ULV::DefaultShape) {
             if (defaultLine.isEmpty())
                 defaultLine = QLatin1StringView("default ") + url + u'\n';
