@@ -464,6 +464,28 @@ QString serverMapCode(const ULVServerMap &map, const QString &mapName)
     return code;
 }
 
+namespace {
+
+// Whether the area gets a region line of its own. The first default area
+// becomes the default line (written last); an area no click can reach is
+// left out, and said so.
+bool regionLine(const ModelArea &area, const QString &url, QString *defaultLine, QStringList *leftOut)
+{
+    if (area.shape.kind == ULV::DefaultShape) {
+        if (defaultLine->isEmpty())
+            *defaultLine = QLatin1StringView("default ") + url + u'\n';
+        return false;
+    }
+    if (area.shape.empty) {
+        if (leftOut)
+            *leftOut << QStringLiteral("area %1: no region a click can reach").arg(area.index);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString ncsaMapText(const ULVModel &model, QStringList *leftOut)
 {
     QString out;
@@ -476,16 +498,8 @@ QString ncsaMapText(const ULVModel &model, QStringList *leftOut)
             url = NoContent;
         const QString text = area.alt.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(menuText(area.alt));
         const ULV::Shape &s = area.shape;
-        if (s.kind == ULV::DefaultShape) {
-            if (defaultLine.isEmpty())
-                defaultLine = QLatin1StringView("default ") + url + u'\n';
+        if (!regionLine(area, url, &defaultLine, leftOut))
             continue;
-        }
-        if (s.empty) {
-            if (leftOut)
-                *leftOut << QStringLiteral("area %1: no region a click can reach").arg(area.index);
-            continue;
-        }
         if (s.kind == ULV::RectShape) {
             out += QLatin1StringView("rect ") + url + u' ' + pairText(s.rect.left(), s.rect.top()) + u' '
                 + pairText(s.rect.right(), s.rect.bottom());
@@ -515,16 +529,8 @@ QString cernMapText(const ULVModel &model, QStringList *leftOut)
                 *leftOut << QStringLiteral("area %1: no link, which a CERN map cannot hold").arg(area.index);
             continue;
         }
-        if (s.kind == ULV::DefaultShape) {
-            if (defaultLine.isEmpty())
-                defaultLine = QLatin1StringView("default ") + url + u'\n';
+        if (!regionLine(area, url, &defaultLine, leftOut))
             continue;
-        }
-        if (s.empty) {
-            if (leftOut)
-                *leftOut << QStringLiteral("area %1: no region a click can reach").arg(area.index);
-            continue;
-        }
         if (s.kind == ULV::RectShape) {
             out += QStringLiteral("rectangle (%1) (%2) ")
                        .arg(pairText(s.rect.left(), s.rect.top()), pairText(s.rect.right(), s.rect.bottom()));
