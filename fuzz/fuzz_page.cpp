@@ -1,8 +1,10 @@
 // Arbitrary bytes as an HTML page: read, every map written back with no
 // change must give the page's very bytes; one area's link changed must give a
-// page that reads with the same maps and areas, that link changed.
+// page that reads with the same maps and areas, that link changed (unless it
+// would read in another encoding, which saving refuses).
 #include "fuzz_common.h"
 #include "ulv.h"
+#include "ulvencoding.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
 #include "ulvpage.h"
@@ -34,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString href = QStringLiteral("a&b \"c\" 'd' \u00e9\u20ac");
         document->items().first()->setAttribute(ULV::ATTR_HREF, href);
         const QByteArray changed = writeMapIntoPage(page, map, pageMapContent(*document));
+        if (sniffPageEncoding(changed).encoding != page.encoding())
+            continue; // the declaration crossed the first 1024 bytes: saving refuses such a page
         ULVPage reread;
         FUZZ_ASSERT(reread.read(changed));
         FUZZ_ASSERT(reread.maps().size() == page.maps().size());

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void savesIntoFile();
     void pageChangedElsewhere();
     void mapChangedMeanwhile();
+    void encodingDeclarationCrossesPrescan_data();
+    void encodingDeclarationCrossesPrescan();
     void severalMapsOfOnePage();
 
 private:
@@ -566,6 +568,46 @@ void TestPageWriter::mapChangedMeanwhile()
     QVERIFY(!savePageDocument(&document, &message));
     QVERIFY(message.contains(path));
     QCOMPARE(readFile(path), changed);
+}
+
+void TestPageWriter::encodingDeclarationCrossesPrescan_data()
+{
+    // Browsers look for <meta charset> in the first 1024 bytes only. A map
+    // before the declaration that grows or shrinks can move it out of them or
+    // into them: the page would then read in another encoding as a whole.
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("href");     // moves the declaration
+    QTest::addColumn<QString>("readAs");   // the encoding browsers would then use
+    QTest::addColumn<QString>("sameSize"); // a link of the old one's length
+    const QByteArray meta = "<meta charset=macintosh>\n";
+    const QByteArray map = "<map name=m><area coords=1,1,9,9 href=a></map>\n";
+    QTest::newRow("pushed out") << map + QByteArray(980 - map.size(), 'x') + meta
+                                << QStringLiteral("a-much-longer-link.html") << QStringLiteral("windows-1252")
+                                << QStringLiteral("b");
+    const QString longLink = QStringLiteral("a-link-long-enough-to-take-the-declaration-out-of-reach.html");
+    const QByteArray longMap = "<map name=m><area coords=1,1,9,9 href=" + longLink.toLatin1() + "></map>\n";
+    QTest::newRow("pulled in") << longMap + QByteArray(1030 - longMap.size(), 'x') + meta << QStringLiteral("a")
+                               << QStringLiteral("macintosh") << QString(longLink).replace(0, 1, u'b');
+}
+
+void TestPageWriter::encodingDeclarationCrossesPrescan()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, href);
+    QFETCH(QString, readAs);
+    QFETCH(QString, sameSize);
+    const QString path = write(QStringLiteral("prescan.html"), page);
+    Opened opened = open(path);
+    ULVModel &document = *opened.documents.front();
+    document.items().first()->setAttribute(ULV::ATTR_HREF, href);
+    QString message;
+    QVERIFY(!savePageDocument(&document, &message));
+    QVERIFY2(message.contains(path) && message.contains(readAs), qPrintable(message));
+    QCOMPARE(readFile(path), page);
+    // A change that leaves the declaration where it was saves as usual.
+    document.items().first()->setAttribute(ULV::ATTR_HREF, sameSize);
+    QVERIFY2(savePageDocument(&document, &message), qPrintable(message));
+    QVERIFY(readFile(path).contains(sameSize.toLatin1()));
 }
 
 void TestPageWriter::severalMapsOfOnePage()

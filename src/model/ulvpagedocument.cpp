@@ -760,6 +760,16 @@ bool savePageDocument(ULVModel *document, QString *errorMessage)
         file.setBytes(disk, std::move(page));
     }
     const QByteArray out = writeMapIntoPage(file.page(), link->map, pageMapContent(*document));
+    const QString readAs = sniffPageEncoding(out).encoding;
+    if (out != disk && readAs != file.page().encoding()) {
+        *errorMessage = QCoreApplication::translate("ULVPageDocument",
+                                                    "Le fichier %1 n'a pas été enregistré : les navigateurs le liraient "
+                                                    "ensuite en %2 au lieu de %3, car sa déclaration d'encodage "
+                                                    "(<meta charset>) sortirait de ses 1024 premiers octets ou y "
+                                                    "entrerait. Placez cette déclaration en tête de la page.")
+                            .arg(file.path(), readAs, file.page().encoding());
+        return false;
+    }
     if (out != disk && !replaceFile(file.path(), {out})) {
         *errorMessage = QCoreApplication::translate("ULVPageDocument", "Le fichier %1 n'a pas pu être enregistré").arg(file.path());
         return false;

@@ -96,7 +96,10 @@ QByteArray writeMapIntoPage(const ULVPage &page, int map, const ULVPageMapConten
 
 // Saves the document back into its page file as it is on disk now,
 // atomically. False, with a message and nothing written, when the file
-// cannot be read or written or the document's map is no longer in it.
+// cannot be read or written, the document's map is no longer in it, or the
+// change would move the page's encoding declaration across the first 1024
+// bytes, where browsers look for it (they would then read the whole page in
+// another encoding).
 bool savePageDocument(ULVModel *document, QString *errorMessage);
 
 #endif // ULVPAGEDOCUMENT_H

@@ -876,6 +876,10 @@
         <source>Le fichier %1 n&apos;a pas pu être enregistré</source>
         <translation>The file %1 could not be saved</translation>
     </message>
+    <message>
+        <source>Le fichier %1 n&apos;a pas été enregistré : les navigateurs le liraient ensuite en %2 au lieu de %3, car sa déclaration d&apos;encodage (&lt;meta charset&gt;) sortirait de ses 1024 premiers octets ou y entrerait. Placez cette déclaration en tête de la page.</source>
+        <translation>The file %1 was not saved: browsers would then read it as %2 instead of %3, because its encoding declaration (&lt;meta charset&gt;) would leave its first 1024 bytes or enter them. Move that declaration to the top of the page.</translation>
+    </message>
 </context>
 <context>
     <name>ULVProperties</name>
