@@ -28,6 +28,8 @@ private Q_SLOTS:
     void writesOnlyWhatItIsAsked();
     void checkLines();
     void roundTrip();
+    void exportLanguage_data();
+    void exportLanguage();
 
 private:
     struct Result
@@ -36,7 +38,7 @@ private:
         QByteArray out;
         QByteArray err;
     };
-    Result run(const QStringList &args) const;
+    Result run(const QStringList &args, const QProcessEnvironment &extra = {}) const;
     QString file(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
     void write(const char *name, const QByteArray &bytes);
 
@@ -93,7 +95,7 @@ void TestCli::write(const char *name, const QByteArray &bytes)
     f.write(bytes);
 }
 
-TestCli::Result TestCli::run(const QStringList &args) const
+TestCli::Result TestCli::run(const QStringList &args, const QProcessEnvironment &extra) const
 {
     QProcess process;
     process.setWorkingDirectory(m_dir.path());
@@ -102,6 +104,7 @@ TestCli::Result TestCli::run(const QStringList &args) const
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(extra);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ULV_BIN_DIR "/ulvane-cli"), args);
     Result r;
@@ -170,6 +173,8 @@ void TestCli::commands_data()
     QTest::newRow("export without -o") << QStringList{"export", "good.map"} << 2 << "" << "export needs -o";
     QTest::newRow("export bad template") << QStringList{"export", "good.map", "-o", "x.html", "--template", "nope.tpl"}
                                          << 2 << "" << "no template \"nope.tpl\"";
+    QTest::newRow("export bad language") << QStringList{"export", "good.map", "-o", "x.html", "--lang", "fr\"x"}
+                                         << 2 << "" << "\"fr\"x\" is not a language tag";
     QTest::newRow("export bad encoding") << QStringList{"export", "good.map", "-o", "x.html", "--encoding", "klingon"}
                                          << 2 << "" << "unknown encoding \"klingon\"";
 
@@ -302,6 +307,35 @@ void TestCli::roundTrip()
     QDomDocument doc;
     QVERIFY(doc.setContent(svg.out));
     QCOMPARE(doc.documentElement().elementsByTagName(QStringLiteral("a")).size(), 12);
+}
+
+void TestCli::exportLanguage_data()
+{
+    // The page's lang: --lang, else the language the editor speaks to this
+    // user (its setting, else the user's locale), as in the export dialog.
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("language"); // LANGUAGE of the environment
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("given") << QStringList{"--lang", "en-GB"} << QStringLiteral("fr") << QByteArray("<html lang=\"en-GB\">");
+    QTest::newRow("French user") << QStringList{} << QStringLiteral("fr") << QByteArray("<html lang=\"fr\">");
+    QTest::newRow("English user") << QStringList{} << QStringLiteral("en") << QByteArray("<html lang=\"en\">");
+}
+
+void TestCli::exportLanguage()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, language);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir config; // no editor setting
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("LANGUAGE"), language);
+    env.insert(QStringLiteral("LC_ALL"), language == u"fr" ? QStringLiteral("fr_FR.UTF-8") : QStringLiteral("C.UTF-8"));
+    const Result r = run(QStringList{"export", "good.map", "-o", "lang.html"} + options, env);
+    QVERIFY2(r.code == 0, r.err.constData());
+    QFile page(file("lang.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY2(page.readAll().contains(expected), expected.constData());
 }
 
 QTEST_MAIN(TestCli)

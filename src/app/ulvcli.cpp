@@ -21,6 +21,7 @@
 #include "ulvpaths.h"
 #include "ulvscale.h"
 #include "ulvservermap.h"
+#include "ulvsettings.h"
 #include "ulvsvgwriter.h"
 
 #include <QJsonArray>
@@ -70,11 +71,14 @@ const char ConvertUsage[] =
 
 const char ExportUsage[] =
     "Usage: ulvane-cli export FILE -o PAGE.html [--template NAME] [--encoding LABEL]\n"
-    "                         [--title T] [--description D] [--responsive] [--map NAME]\n"
+    "                         [--title T] [--description D] [--lang TAG]\n"
+    "                         [--responsive] [--map NAME]\n"
     "\n"
     "Writes the page the export dialog writes. --template names a template of\n"
     "share/tpl (default html5.tpl); --encoding is an encoding label (default UTF-8);\n"
-    "--responsive keeps the map working when the image is shown smaller.\n";
+    "--lang is the page's language as a tag such as fr or en-GB (default: the\n"
+    "editor's interface language); --responsive keeps the map working when the\n"
+    "image is shown smaller.\n";
 
 const char ScaleUsage[] =
     "Usage: ulvane-cli scale FILE --factor F | --width W [-o OUT] [--map NAME]\n"
@@ -579,8 +583,13 @@ int exportCommand(const Arguments &a)
     QString error;
     if (!loadMap(a.files.constFirst(), a.value("--map"), &loaded, &error))
         return failWith(error);
+    // A language tag: letters and digits in parts joined by hyphens.
+    static const QRegularExpression languageTag(QStringLiteral("^[A-Za-z]{1,8}(-[A-Za-z0-9]{1,8})*$"));
+    const QString lang = a.has("--lang") ? a.value("--lang") : interfaceLanguage();
+    if (!languageTag.match(lang).hasMatch())
+        return failWith(QStringLiteral("\"%1\" is not a language tag (such as fr or en-GB)").arg(lang));
     ULVPageValues values;
-    values.lang = QStringLiteral("en");
+    values.lang = lang;
     values.encoding = encoding;
     values.title = a.value("--title");
     values.description = a.value("--description");
@@ -730,7 +739,7 @@ int ulvCliMain(int argc, char **argv)
     const Command commands[] = {
         {"check", {"--severity", "--map"}, {"--json"}, checkCommand},
         {"convert", {"--to", "-o", "--map"}, {}, convertCommand},
-        {"export", {"-o", "--template", "--encoding", "--title", "--description", "--map"}, {"--responsive"}, exportCommand},
+        {"export", {"-o", "--template", "--encoding", "--title", "--description", "--lang", "--map"}, {"--responsive"}, exportCommand},
         {"scale", {"--factor", "--width", "-o", "--map"}, {}, scaleCommand},
     };
     for (const Command &c : commands) {
