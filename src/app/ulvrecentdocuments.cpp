@@ -121,3 +121,5 @@ void ULVRecentDocuments::updateMenu()
     m_menu->addAction(m_separator);
     m_menu->addAction(m_clearAction);
 }
+
+#include "moc_ulvrecentdocuments.cpp"

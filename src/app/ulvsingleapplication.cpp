@@ -190,3 +190,5 @@ bool ULVSingleApplication::isSameUser(QLocalSocket *socket) const
     return true; // the socket's access rights already keep other users out
 #endif
 }
+
+#include "moc_ulvsingleapplication.cpp"

@@ -460,3 +460,5 @@ void ULVScene::wheelEvent(QGraphicsSceneWheelEvent *event)
     // Left unaccepted so that the view scrolls as well.
     event->ignore();
 }
+
+#include "moc_ulvscene.cpp"

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include "ulvviewscale.h"
+
 class QGraphicsLineItem;
 class QGraphicsView;
 class QImage;
@@ -56,7 +58,7 @@ int freeHandSamplingPeriod(int smoothingLevel);
 // The canvas: shows the current document's image and its areas, and turns
 // mouse and keyboard input into edits of the document, each recorded as a
 // change coming from the canvas.
-class ULVScene : public QGraphicsScene
+class ULVScene : public QGraphicsScene, public ULVViewScaleSource
 {
     Q_OBJECT
 
@@ -87,6 +89,7 @@ public:
     ULVSceneItem *currentItem() const;
     int tool() const { return m_tool; }
     double zoom() const { return m_zoom; }
+    double viewScale() const override { return m_zoom / 100.0; }
     QPen pen() const { return m_pen; }
     // Mouse moves per freehand vertex, from the shown document's smoothing level.
     int samplingPeriod() const { return freeHandSamplingPeriod(m_smoothing); }

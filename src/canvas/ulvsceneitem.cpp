@@ -11,9 +11,9 @@
 
 #include "ulv.h"
 #include "ulvpaths.h"
-#include "ulvscene.h"
 #include "ulvsceneitempolygonpoint.h"
 #include "ulvsceneitemresizer.h"
+#include "ulvviewscale.h"
 
 namespace {
 
@@ -109,8 +109,8 @@ QVariant ULVSceneItem::itemChange(GraphicsItemChange change, const QVariant &val
     if (change == ItemSceneHasChanged && scene()) {
         // Handles are sized for the view of the scene the item joins.
         double scale = 1.0;
-        if (const auto *canvas = qobject_cast<const ULVScene *>(scene()))
-            scale = canvas->zoom() / 100.0;
+        if (const auto *canvas = dynamic_cast<const ULVViewScaleSource *>(scene()))
+            scale = canvas->viewScale();
         else if (!scene()->views().isEmpty())
             scale = scene()->views().constFirst()->transform().m11();
         setViewScale(scale);
@@ -374,3 +374,5 @@ void ULVSceneItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
     else
         painter->drawPolygon(m_points, Qt::OddEvenFill);
 }
+
+#include "moc_ulvsceneitem.cpp"

@@ -60,3 +60,5 @@ void ULVSceneItemPolygonPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent *event
     QGraphicsPixmapItem::mouseReleaseEvent(event);
     event->accept();
 }
+
+#include "moc_ulvsceneitempolygonpoint.cpp"

@@ -102,3 +102,5 @@ void ULVSceneItemResizer::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     Q_EMIT moved();
     event->accept();
 }
+
+#include "moc_ulvsceneitemresizer.cpp"

@@ -233,3 +233,5 @@ bool ULVTestMode::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     }
 }
+
+#include "moc_ulvtestmode.cpp"

@@ -62,3 +62,5 @@ ULVAboutDialog::ULVAboutDialog(QWidget *parent)
 }
 
 ULVAboutDialog::~ULVAboutDialog() = default;
+
+#include "moc_ulvaboutdialog.cpp"

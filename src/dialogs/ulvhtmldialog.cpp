@@ -312,3 +312,5 @@ void ULVHTMLDialog::closeEvent(QCloseEvent *event)
     dropPreviewFile();
     event->accept();
 }
+
+#include "moc_ulvhtmldialog.cpp"

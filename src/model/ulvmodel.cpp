@@ -280,3 +280,5 @@ void ULVModel::stepHistory(bool forward)
     // The document equals its file again exactly when its code does.
     m_saved = !m_savedCode.isEmpty() && ULVHistory::pack(code(true)) == m_savedCode;
 }
+
+#include "moc_ulvmodel.cpp"

@@ -407,3 +407,5 @@ void ULVAreasList::move(int from, int to)
     m_model->setCurrentItem(m_table->itemAt(from));
     moveArea(m_model, from, to);
 }
+
+#include "moc_ulvareaslist.cpp"

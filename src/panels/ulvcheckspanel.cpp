@@ -228,3 +228,5 @@ void ULVChecksPanel::switchCheck(const QString &check, bool on)
     setDisabledChecks(disabled);
     run();
 }
+
+#include "moc_ulvcheckspanel.cpp"

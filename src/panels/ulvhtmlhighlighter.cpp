@@ -235,3 +235,5 @@ void ULVHTMLHighLighter::colourLines(int first, int last)
     }
     m_colouring = false;
 }
+
+#include "moc_ulvhtmlhighlighter.cpp"

@@ -158,3 +158,5 @@ void ULVHTMLViewer::setCurrentLine(int line)
     setExtraSelections({selection});
     horizontalScrollBar()->setValue(0);
 }
+
+#include "moc_ulvhtmlviewer.cpp"

@@ -35,3 +35,5 @@ void ULVImgPropertiesTable::writeBack()
     }
     model->recordChange(ULV::FromImageProperties, ULV::GeneralChange);
 }
+
+#include "moc_ulvimgpropertiestable.cpp"

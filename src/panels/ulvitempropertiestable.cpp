@@ -36,3 +36,5 @@ void ULVItemPropertiesTable::writeBack()
     }
     model->recordChange(ULV::FromItemProperties, ULV::GeneralChange);
 }
+
+#include "moc_ulvitempropertiestable.cpp"

@@ -182,3 +182,5 @@ void ULVMapsExplorer::updateModel()
         document->recordChange(ULV::FromMapsExplorer, ULV::GeneralChange);
     }
 }
+
+#include "moc_ulvmapsexplorer.cpp"

@@ -169,3 +169,5 @@ void ULVProperties::deleteTableRow()
         return;
     m_table->removeRow(row);
 }
+
+#include "moc_ulvproperties.cpp"

@@ -106,3 +106,5 @@ void ULVPropertiesBrowseEditor::browse()
     if (!chosen.isEmpty())
         m_lineEdit->setText(chosen);
 }
+
+#include "moc_ulvpropertiesbrowseeditor.cpp"

@@ -151,3 +151,5 @@ void ULVPropertiesDelegate::updateEditorGeometry(QWidget *editor,
 {
     editor->setGeometry(option.rect);
 }
+
+#include "moc_ulvpropertiesdelegate.cpp"

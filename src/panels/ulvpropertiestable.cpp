@@ -123,3 +123,5 @@ bool ULVPropertiesTable::rowCells(int row, QString *name, QString *value) const
     *value = valueCell->text();
     return true;
 }
+
+#include "moc_ulvpropertiestable.cpp"

@@ -110,3 +110,5 @@ void ULVStatusbar::updateFromModel(ULVModel *model)
     if (!m_model)
         m_mouseLabel->setText(QString());
 }
+
+#include "moc_ulvstatusbar.cpp"

@@ -6,6 +6,7 @@
 #include "ulvaboutdialog.h"
 #include "ulvappicon.h"
 #include "ulvautosave.h"
+#include "ulvchecker.h"
 #include "ulvhtmldialog.h"
 #include "ulvhtmlviewer.h"
 #include "ulvitem.h"
@@ -176,3 +177,5 @@ void ULVControler::dropEvent(QDropEvent *event)
     if (any)
         event->acceptProposedAction();
 }
+
+#include "moc_ulvcontroler.cpp"

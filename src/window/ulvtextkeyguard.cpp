@@ -45,3 +45,5 @@ bool ULVTextKeyGuard::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_ulvtextkeyguard.cpp"
