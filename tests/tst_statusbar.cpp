@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTranslator>
 
 class TestStatusbar : public QObject
 {
@@ -84,10 +85,15 @@ void TestStatusbar::findingCounts_data()
     QTest::addColumn<int>("warnings");
     QTest::addColumn<int>("hints");
     QTest::addColumn<QString>("text");
-    QTest::newRow("none") << 0 << 0 << 0 << QStringLiteral("0 erreur, 0 avertissement, 0 conseil");
-    QTest::newRow("one each") << 1 << 1 << 1 << QStringLiteral("1 erreur, 1 avertissement, 1 conseil");
-    QTest::newRow("plurals") << 2 << 10 << 3 << QStringLiteral("2 erreurs, 10 avertissements, 3 conseils");
-    QTest::newRow("hidden") << -1 << -1 << -1 << QString();
+    QTest::addColumn<bool>("english");
+    QTest::newRow("none") << 0 << 0 << 0 << QStringLiteral("0 erreur, 0 avertissement, 0 conseil") << false;
+    QTest::newRow("one each") << 1 << 1 << 1 << QStringLiteral("1 erreur, 1 avertissement, 1 conseil") << false;
+    QTest::newRow("plurals") << 2 << 10 << 3 << QStringLiteral("2 erreurs, 10 avertissements, 3 conseils") << false;
+    QTest::newRow("hidden") << -1 << -1 << -1 << QString() << false;
+    // English puts 0 in the plural, unlike French.
+    QTest::newRow("English none") << 0 << 0 << 0 << QStringLiteral("0 errors, 0 warnings, 0 hints") << true;
+    QTest::newRow("English one each") << 1 << 1 << 1 << QStringLiteral("1 error, 1 warning, 1 hint") << true;
+    QTest::newRow("English plurals") << 2 << 10 << 3 << QStringLiteral("2 errors, 10 warnings, 3 hints") << true;
 }
 
 void TestStatusbar::findingCounts()
@@ -96,6 +102,12 @@ void TestStatusbar::findingCounts()
     QFETCH(int, warnings);
     QFETCH(int, hints);
     QFETCH(QString, text);
+    QFETCH(bool, english);
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(QStringLiteral(ULV_BIN_DIR "/share/lang/qm/ulv/en.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
     ULVStatusbar bar;
     auto *label = bar.findChild<QLabel *>(QStringLiteral("findingsLabel"));
     QVERIFY(label);

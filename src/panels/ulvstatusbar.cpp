@@ -68,11 +68,13 @@ QString ULVStatusbar::itemText(const QRectF &rect, const QPointF &pos)
 
 QString ULVStatusbar::findingsText(int errors, int warnings, int hints)
 {
-    // French puts 0 and 1 in the singular.
-    const QString e = errors > 1 ? tr("%1 erreurs") : tr("%1 erreur");
-    const QString w = warnings > 1 ? tr("%1 avertissements") : tr("%1 avertissement");
-    const QString h = hints > 1 ? tr("%1 conseils") : tr("%1 conseil");
-    return e.arg(errors) + QStringLiteral(", ") + w.arg(warnings) + QStringLiteral(", ") + h.arg(hints);
+    // French, the source language, takes the singular for 0 and 1; each
+    // catalogue has its own plural rule (English: "0 errors"), so the count
+    // is also handed to the translation.
+    const QString e = errors > 1 ? tr("%n erreurs", nullptr, errors) : tr("%n erreur", nullptr, errors);
+    const QString w = warnings > 1 ? tr("%n avertissements", nullptr, warnings) : tr("%n avertissement", nullptr, warnings);
+    const QString h = hints > 1 ? tr("%n conseils", nullptr, hints) : tr("%n conseil", nullptr, hints);
+    return e + QStringLiteral(", ") + w + QStringLiteral(", ") + h;
 }
 
 void ULVStatusbar::setFindingCounts(int errors, int warnings, int hints)

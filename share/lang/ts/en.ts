@@ -958,29 +958,47 @@
         <source>Item</source>
         <translation>Item</translation>
     </message>
-    <message>
-        <source>%1 erreurs</source>
-        <translation>%1 errors</translation>
+    <message numerus="yes">
+        <source>%n erreurs</source>
+        <translation>
+            <numerusform>%n error</numerusform>
+            <numerusform>%n errors</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 erreur</source>
-        <translation>%1 error</translation>
+    <message numerus="yes">
+        <source>%n erreur</source>
+        <translation>
+            <numerusform>%n error</numerusform>
+            <numerusform>%n errors</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 avertissements</source>
-        <translation>%1 warnings</translation>
+    <message numerus="yes">
+        <source>%n avertissements</source>
+        <translation>
+            <numerusform>%n warning</numerusform>
+            <numerusform>%n warnings</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 avertissement</source>
-        <translation>%1 warning</translation>
+    <message numerus="yes">
+        <source>%n avertissement</source>
+        <translation>
+            <numerusform>%n warning</numerusform>
+            <numerusform>%n warnings</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 conseils</source>
-        <translation>%1 hints</translation>
+    <message numerus="yes">
+        <source>%n conseils</source>
+        <translation>
+            <numerusform>%n hint</numerusform>
+            <numerusform>%n hints</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 conseil</source>
-        <translation>%1 hint</translation>
+    <message numerus="yes">
+        <source>%n conseil</source>
+        <translation>
+            <numerusform>%n hint</numerusform>
+            <numerusform>%n hints</numerusform>
+        </translation>
     </message>
 </context>
 </TS>
