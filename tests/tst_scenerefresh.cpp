@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cstdlib>
+
 class TestSceneRefresh : public QObject
 {
     Q_OBJECT
@@ -37,6 +40,8 @@ private Q_SLOTS:
     void outlinesAreOneDevicePixel();
     void handlesKeepScreenSize_data();
     void handlesKeepScreenSize();
+    void cachedAreasPaintAsUncached_data();
+    void cachedAreasPaintAsUncached();
 
 private:
     int messages = 0;
@@ -553,6 +558,85 @@ void TestSceneRefresh::handlesKeepScreenSize()
         const QRect onScreen = f.view->mapFromScene(handle->sceneBoundingRect()).boundingRect();
         QVERIFY2(qAbs(onScreen.width() - handle->pixmap().width()) <= 2,
                  qPrintable(QString::number(onScreen.width())));
+    }
+}
+
+void TestSceneRefresh::cachedAreasPaintAsUncached_data()
+{
+    // Areas paint through cached pixmaps: after each change the view must
+    // look exactly as when every area is painted directly.
+    QTest::addColumn<QString>("change");
+    QTest::newRow("first paint") << QString();
+    QTest::newRow("zoom in and back") << QStringLiteral("zoom");
+    QTest::newRow("fractional zoom") << QStringLiteral("zoom 150");
+    QTest::newRow("antialiasing off") << QStringLiteral("aliased");
+    QTest::newRow("antialiasing off and on") << QStringLiteral("aliased and back");
+    QTest::newRow("other area current") << QStringLiteral("current");
+    QTest::newRow("area moved") << QStringLiteral("moved");
+    QTest::newRow("other image") << QStringLiteral("image");
+}
+
+void TestSceneRefresh::cachedAreasPaintAsUncached()
+{
+    QFETCH(QString, change);
+    SceneFixture f;
+    f.addArea(ULV::RectShape, QStringLiteral("10,10,60,40"));
+    ULVItem *circle = f.addArea(ULV::CircleShape, QStringLiteral("120,90,33"));
+    ULVItem *polygon = f.addArea(ULV::PolyShape, QStringLiteral("200,20,260,35,230,95,205,60"));
+    f.scene->setCurrentItem(polygon->sceneItem());
+    f.scene->setAntialiasing(true);
+    const auto grab = [&f] {
+        QCoreApplication::processEvents();
+        return f.view->viewport()->grab().toImage();
+    };
+    grab(); // the cache is made
+
+    if (change == QLatin1String("zoom")) {
+        f.scene->setZoom(200);
+        grab();
+        f.scene->setZoom(100);
+    } else if (change == QLatin1String("zoom 150")) {
+        f.scene->setZoom(150);
+    } else if (change.startsWith(QLatin1String("aliased"))) {
+        f.scene->setAntialiasing(false);
+        if (change.endsWith(QLatin1String("back"))) {
+            grab();
+            f.scene->setAntialiasing(true);
+        }
+    } else if (change == QLatin1String("current")) {
+        f.scene->setCurrentItem(circle->sceneItem());
+    } else if (change == QLatin1String("moved")) {
+        circle->sceneItem()->setCoords(QStringLiteral("300,200,50"));
+    } else if (change == QLatin1String("image")) {
+        f.shown->setImageAttribute(ULV::ATTR_SRC, f.makeImage(500, 400, QStringLiteral("other.png")));
+        f.shown->recordChange(ULV::FromImageProperties, ULV::GeneralChange);
+    }
+    const QImage cached = grab();
+
+    const QList<QGraphicsItem *> items = f.scene->items();
+    int areas = 0;
+    for (QGraphicsItem *item : items) {
+        if (item->cacheMode() != QGraphicsItem::NoCache) {
+            item->setCacheMode(QGraphicsItem::NoCache);
+            ++areas;
+        }
+    }
+    QCOMPARE(areas, 3);
+    // A pixmap composited onto the image rounds translucent pixels at most
+    // two levels apart from painting them there directly; a stale cache
+    // (old zoom, old antialiasing, old shape or colour) differs far more.
+    const QImage direct = grab();
+    QCOMPARE(cached.size(), direct.size());
+    for (int y = 0; y < direct.height(); ++y) {
+        for (int x = 0; x < direct.width(); ++x) {
+            const QRgb c = cached.pixel(x, y);
+            const QRgb d = direct.pixel(x, y);
+            const int difference = std::max({std::abs(qRed(c) - qRed(d)), std::abs(qGreen(c) - qGreen(d)),
+                                             std::abs(qBlue(c) - qBlue(d))});
+            if (difference > 2)
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2: %3 cached, %4 direct").arg(x).arg(y)
+                                     .arg(c, 8, 16).arg(d, 8, 16)));
+        }
     }
 }
 

@@ -255,6 +255,12 @@ void ULVScene::setAntialiasing(bool on)
         return;
     m_view->setRenderHint(QPainter::Antialiasing, on);
     m_view->setRenderHint(QPainter::SmoothPixmapTransform, on);
+    // The areas' cached pixmaps were painted with the old hints.
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (item->cacheMode() != QGraphicsItem::NoCache)
+            item->update();
+    }
     m_view->viewport()->update();
 }
 

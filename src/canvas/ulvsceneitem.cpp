@@ -58,6 +58,12 @@ ULVSceneItem::ULVSceneItem(int shapeType, QGraphicsItem *parent, QGraphicsScene 
     setPen(QPen(Qt::black));
     setBrush(areaFill(false));
     setGeometry(QPolygonF(QRectF(0, 0, 0, 0)));
+    // Painted once into a pixmap at the view's scale and blitted after: an
+    // antialiased translucent fill costs far more than the blit, and a
+    // scroll or an unrelated update then repaints thousands of areas quickly.
+    // The toolkit remakes the pixmap when the area changes or the scale does;
+    // the scene remakes them all when antialiasing is switched.
+    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     if (scene)
         scene->addItem(this);
 }
