@@ -17,11 +17,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -111,6 +113,16 @@ void drain()
         QCoreApplication::processEvents();
 }
 
+// Runs the event loop long enough for a zoom to settle: the canvas caches
+// the areas' pixmaps again only once the zoom has stopped changing.
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    drain();
+}
+
 // Runs the event loop until the viewport has painted once more.
 void untilPainted(const PaintCounter &counter, int before)
 {
@@ -154,7 +166,7 @@ int main(int argc, char **argv)
     double worstRepaint = 0;
     for (const double zoom : {25.0, 33.0, 100.0}) {
         scene->setZoom(zoom);
-        drain();
+        settle();
         const std::vector<double> ms = timed(30, [&] { view.viewport()->repaint(); });
         std::printf("full repaint at %3.0f %%: median %.2f ms, max %.2f ms (target <= 12 ms)\n", zoom, medianOf(ms),
                     maxOf(ms));
@@ -171,7 +183,7 @@ int main(int argc, char **argv)
             scene->setAntialiasing(true);
             for (const double zoom : {25.0, 100.0}) {
                 scene->setZoom(zoom);
-                drain();
+                settle();
                 const std::vector<double> ms = timed(20, [&] { view.viewport()->repaint(); });
                 std::printf("  %s at %3.0f %%: median %.2f ms\n", part == imageOnly.get() ? "image alone" : "areas alone",
                             zoom, medianOf(ms));
@@ -182,7 +194,7 @@ int main(int argc, char **argv)
     }
 
     scene->setZoom(100);
-    drain();
+    settle();
     QScrollBar *bar = view.verticalScrollBar();
     int step = 0;
     const std::vector<double> scroll = timed(30, [&] {

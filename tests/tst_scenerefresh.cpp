@@ -611,17 +611,19 @@ void TestSceneRefresh::cachedAreasPaintAsUncached()
         f.shown->setImageAttribute(ULV::ATTR_SRC, f.makeImage(500, 400, QStringLiteral("other.png")));
         f.shown->recordChange(ULV::FromImageProperties, ULV::GeneralChange);
     }
+    // While a zoom settles the areas paint directly; then through their
+    // pixmaps again.
+    const auto cachedAreas = [&f] {
+        const QList<QGraphicsItem *> items = f.scene->items();
+        return std::count_if(items.cbegin(), items.cend(),
+                             [](QGraphicsItem *item) { return item->cacheMode() != QGraphicsItem::NoCache; });
+    };
+    QTRY_COMPARE(cachedAreas(), 3);
     const QImage cached = grab();
 
     const QList<QGraphicsItem *> items = f.scene->items();
-    int areas = 0;
-    for (QGraphicsItem *item : items) {
-        if (item->cacheMode() != QGraphicsItem::NoCache) {
-            item->setCacheMode(QGraphicsItem::NoCache);
-            ++areas;
-        }
-    }
-    QCOMPARE(areas, 3);
+    for (QGraphicsItem *item : items)
+        item->setCacheMode(QGraphicsItem::NoCache);
     // A pixmap composited onto the image rounds translucent pixels at most
     // two levels apart from painting them there directly; a stale cache
     // (old zoom, old antialiasing, old shape or colour) differs far more.

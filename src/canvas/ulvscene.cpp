@@ -16,6 +16,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QGraphicsView>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -79,6 +80,10 @@ ULVScene::ULVScene(QGraphicsView *view)
     m_pen.setWidth(0);
     if (view)
         view->setMouseTracking(true);
+    m_cacheAgain = new QTimer(this);
+    m_cacheAgain->setSingleShot(true);
+    m_cacheAgain->setInterval(300);
+    connect(m_cacheAgain, &QTimer::timeout, this, &ULVScene::cacheAreas);
 }
 
 ULVScene::~ULVScene()

@@ -16,6 +16,7 @@ class QGraphicsLineItem;
 class QGraphicsView;
 class QImage;
 class QMenu;
+class QTimer;
 class ULVModel;
 struct ULVDialogs;
 class ULVSceneItem;
@@ -143,6 +144,7 @@ protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
 
 private:
+    void cacheAreas();
     void pressSelect(QGraphicsSceneMouseEvent *event);
     // Freehand capture: a vertex every few mouse moves, chosen by the smoothing level.
     void startFreeHand();
@@ -203,6 +205,9 @@ private:
     QVector<QGraphicsLineItem *> m_rubberLines; // owned: destroyed when the outline ends
     QPen m_pen;
     double m_zoom = 100.0;
+    // Areas paint directly while the zoom is changing and through cached
+    // pixmaps again once it has settled (see setZoom).
+    QTimer *m_cacheAgain = nullptr;
     QMenu *m_contextMenu = nullptr;
     int m_smoothing = -1;                // the shown document's smoothing level
     int m_moveCount = 0;

@@ -13,6 +13,7 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 
@@ -239,13 +240,31 @@ void ULVScene::setZoom(double percent)
         return;
     if (m_view)
         m_view->setTransform(QTransform::fromScale(percent / 100.0, percent / 100.0));
+    // Each area's cached pixmap would be remade at every step of a zoom,
+    // which costs more than painting the area: the areas paint directly
+    // until the zoom has settled.
+    const bool rescaled = percent != m_zoom;
     m_zoom = percent;
     // The items refit their handles to the new scale now, so handles keep
     // their screen size however and whenever they were made.
     const QList<QGraphicsItem *> all = items();
     for (QGraphicsItem *item : all) {
-        if (auto *sceneItem = qgraphicsitem_cast<ULVSceneItem *>(item))
+        if (auto *sceneItem = qgraphicsitem_cast<ULVSceneItem *>(item)) {
             sceneItem->setViewScale(percent / 100.0);
+            if (rescaled)
+                sceneItem->setCacheMode(QGraphicsItem::NoCache);
+        }
+    }
+    if (rescaled)
+        m_cacheAgain->start();
+}
+
+void ULVScene::cacheAreas()
+{
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all) {
+        if (auto *sceneItem = qgraphicsitem_cast<ULVSceneItem *>(item))
+            sceneItem->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     }
 }
 
