@@ -563,22 +563,26 @@ void TestSceneRefresh::handlesKeepScreenSize()
 
 void TestSceneRefresh::cachedAreasPaintAsUncached_data()
 {
-    // Areas paint through cached pixmaps: after each change the view must
-    // look exactly as when every area is painted directly.
+    // Areas big on screen paint through cached pixmaps: after each change the
+    // view must look exactly as when every area is painted directly.
     QTest::addColumn<QString>("change");
-    QTest::newRow("first paint") << QString();
-    QTest::newRow("zoom in and back") << QStringLiteral("zoom");
-    QTest::newRow("fractional zoom") << QStringLiteral("zoom 150");
-    QTest::newRow("antialiasing off") << QStringLiteral("aliased");
-    QTest::newRow("antialiasing off and on") << QStringLiteral("aliased and back");
-    QTest::newRow("other area current") << QStringLiteral("current");
-    QTest::newRow("area moved") << QStringLiteral("moved");
-    QTest::newRow("other image") << QStringLiteral("image");
+    QTest::addColumn<int>("cachedCount"); // areas painting through a pixmap once it has settled
+    QTest::newRow("first paint") << QString() << 3;
+    QTest::newRow("zoom in and back") << QStringLiteral("zoom") << 3;
+    QTest::newRow("fractional zoom") << QStringLiteral("zoom 150") << 3;
+    QTest::newRow("small on screen") << QStringLiteral("zoom 25") << 0;
+    QTest::newRow("antialiasing off") << QStringLiteral("aliased") << 3;
+    QTest::newRow("antialiasing off and on") << QStringLiteral("aliased and back") << 3;
+    QTest::newRow("other area current") << QStringLiteral("current") << 3;
+    QTest::newRow("area moved") << QStringLiteral("moved") << 3;
+    QTest::newRow("area made small") << QStringLiteral("shrunk") << 2;
+    QTest::newRow("other image") << QStringLiteral("image") << 3;
 }
 
 void TestSceneRefresh::cachedAreasPaintAsUncached()
 {
     QFETCH(QString, change);
+    QFETCH(int, cachedCount);
     SceneFixture f;
     f.addArea(ULV::RectShape, QStringLiteral("10,10,60,40"));
     ULVItem *circle = f.addArea(ULV::CircleShape, QStringLiteral("120,90,33"));
@@ -595,8 +599,8 @@ void TestSceneRefresh::cachedAreasPaintAsUncached()
         f.scene->setZoom(200);
         grab();
         f.scene->setZoom(100);
-    } else if (change == QLatin1String("zoom 150")) {
-        f.scene->setZoom(150);
+    } else if (change.startsWith(QLatin1String("zoom "))) {
+        f.scene->setZoom(change.mid(5).toDouble());
     } else if (change.startsWith(QLatin1String("aliased"))) {
         f.scene->setAntialiasing(false);
         if (change.endsWith(QLatin1String("back"))) {
@@ -607,6 +611,8 @@ void TestSceneRefresh::cachedAreasPaintAsUncached()
         f.scene->setCurrentItem(circle->sceneItem());
     } else if (change == QLatin1String("moved")) {
         circle->sceneItem()->setCoords(QStringLiteral("300,200,50"));
+    } else if (change == QLatin1String("shrunk")) {
+        circle->sceneItem()->setCoords(QStringLiteral("120,90,5"));
     } else if (change == QLatin1String("image")) {
         f.shown->setImageAttribute(ULV::ATTR_SRC, f.makeImage(500, 400, QStringLiteral("other.png")));
         f.shown->recordChange(ULV::FromImageProperties, ULV::GeneralChange);
@@ -618,7 +624,7 @@ void TestSceneRefresh::cachedAreasPaintAsUncached()
         return std::count_if(items.cbegin(), items.cend(),
                              [](QGraphicsItem *item) { return item->cacheMode() != QGraphicsItem::NoCache; });
     };
-    QTRY_COMPARE(cachedAreas(), 3);
+    QTRY_COMPARE(int(cachedAreas()), cachedCount);
     const QImage cached = grab();
 
     const QList<QGraphicsItem *> items = f.scene->items();

@@ -16,10 +16,12 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QGraphicsView>
+#include <QPixmapCache>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -80,6 +82,9 @@ ULVScene::ULVScene(QGraphicsView *view)
     m_pen.setWidth(0);
     if (view)
         view->setMouseTracking(true);
+    // Areas big on screen paint through cached pixmaps (ULVSceneItem): room
+    // for several screens' worth of them, beyond the toolkit's default 10 MB.
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), 64 * 1024));
     m_cacheAgain = new QTimer(this);
     m_cacheAgain->setSingleShot(true);
     m_cacheAgain->setInterval(300);

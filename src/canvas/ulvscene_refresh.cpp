@@ -250,9 +250,9 @@ void ULVScene::setZoom(double percent)
     const QList<QGraphicsItem *> all = items();
     for (QGraphicsItem *item : all) {
         if (auto *sceneItem = qgraphicsitem_cast<ULVSceneItem *>(item)) {
-            sceneItem->setViewScale(percent / 100.0);
             if (rescaled)
-                sceneItem->setCacheMode(QGraphicsItem::NoCache);
+                sceneItem->setCachingAllowed(false);
+            sceneItem->setViewScale(percent / 100.0);
         }
     }
     if (rescaled)
@@ -264,7 +264,7 @@ void ULVScene::cacheAreas()
     const QList<QGraphicsItem *> all = items();
     for (QGraphicsItem *item : all) {
         if (auto *sceneItem = qgraphicsitem_cast<ULVSceneItem *>(item))
-            sceneItem->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+            sceneItem->setCachingAllowed(true);
     }
 }
 

@@ -58,12 +58,6 @@ ULVSceneItem::ULVSceneItem(int shapeType, QGraphicsItem *parent, QGraphicsScene 
     setPen(QPen(Qt::black));
     setBrush(areaFill(false));
     setGeometry(QPolygonF(QRectF(0, 0, 0, 0)));
-    // Painted once into a pixmap at the view's scale and blitted after: an
-    // antialiased translucent fill costs far more than the blit, and a
-    // scroll or an unrelated update then repaints thousands of areas quickly.
-    // The toolkit remakes the pixmap when the area changes or the scale does;
-    // the scene remakes them all when antialiasing is switched.
-    setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     if (scene)
         scene->addItem(this);
 }
@@ -100,6 +94,7 @@ void ULVSceneItem::setViewScale(double scale)
         return;
     m_viewScale = scale;
     refitHandles();
+    refreshCacheMode();
 }
 
 void ULVSceneItem::refitHandles()
@@ -133,6 +128,29 @@ void ULVSceneItem::setGeometry(const QPolygonF &polygon)
 {
     setPolygon(polygon); // announces the change with the old bounds
     m_bounds = polygon.boundingRect();
+    refreshCacheMode();
+}
+
+void ULVSceneItem::setCachingAllowed(bool allowed)
+{
+    m_cachingAllowed = allowed;
+    refreshCacheMode();
+}
+
+// An area big on screen paints through a pixmap of its own, made once at the
+// view's scale and blitted after: its antialiased translucent fill costs far
+// more than the blit, so scrolling and unrelated updates stay quick. The
+// toolkit remakes the pixmap when the area changes; the scene remakes them
+// all when antialiasing is switched. Small areas paint directly: for them the
+// pixmap's bookkeeping costs more than the fill, and tens of thousands of
+// pixmaps would overflow the toolkit's pixmap cache.
+void ULVSceneItem::refreshCacheMode()
+{
+    constexpr double MinCachedArea = 16.0 * 16.0; // device pixels
+    const double deviceArea = m_bounds.width() * m_bounds.height() * m_viewScale * m_viewScale;
+    const CacheMode wanted = m_cachingAllowed && deviceArea >= MinCachedArea ? DeviceCoordinateCache : NoCache;
+    if (cacheMode() != wanted)
+        setCacheMode(wanted); // setting the same mode again would drop the pixmap
 }
 
 QString ULVSceneItem::coords() const

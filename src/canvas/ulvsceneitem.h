@@ -72,6 +72,9 @@ public:
     // drawn at the inverse scale so they keep their size on screen. The item
     // takes it from the scene it joins; the canvas tells it of every zoom.
     void setViewScale(double scale);
+    // Whether the area may paint through a cached pixmap (see
+    // refreshCacheMode); the scene turns it off while the zoom changes.
+    void setCachingAllowed(bool allowed);
     double viewScale() const { return m_viewScale; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
@@ -98,6 +101,7 @@ private Q_SLOTS:
 
 private:
     void setGeometry(const QPolygonF &polygon);
+    void refreshCacheMode();
     void createHandles();
     void refitHandles();
     void createResizers();
@@ -119,6 +123,7 @@ private:
     QVector<ULVSceneItemResizer *> m_resizers;
     QVector<ULVSceneItemPolygonPoint *> m_vertexHandles;
     double m_viewScale = 1.0;
+    bool m_cachingAllowed = true;
     QRgb m_penRgb = 0xff000000;
 };
 
