@@ -5,7 +5,8 @@
 //   scroll:  one page down or up with the scroll bar, until painted (16 ms)
 //   zoom:    one zoom step of the canvas, until painted (16 ms)
 //   viewer:  the code viewer switched to another document, painted, for
-//            2,000 and 20,000 areas (30 ms, the same for both)
+//            2,000 and 20,000 areas (30 ms, the same for both); the first
+//            showing of a document lays out its whole text and is the max
 // The lines "ROW key value" are read by bench_startidle for its table.
 #include "benchcanvas.h"
 #include "ulv.h"

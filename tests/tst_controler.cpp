@@ -507,11 +507,19 @@ void TestControler::busyCursorWhileViewsRefresh()
     m_window->loadFile(makeImage(QStringLiteral("first.png")));
     m_window->loadFile(makeImage(QStringLiteral("second.png")));
     QList<int> shapes;
-    const QMetaObject::Connection watch = connect(part<ULVHTMLViewer>("codeViewer")->document(), &QTextDocument::contentsChanged, this, [&shapes] {
+    // the image properties take the other document's values (the code
+    // viewer only shows the other document's own text again)
+    auto *table = part<QWidget>("imageProperties")->findChild<QTableWidget *>();
+    QVERIFY(table);
+    QList<QMetaObject::Connection> watches;
+    const auto note = [&shapes] {
         shapes << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
-    });
+    };
+    watches << connect(table->model(), &QAbstractItemModel::dataChanged, this, note);
+    watches << connect(table->model(), &QAbstractItemModel::rowsInserted, this, note);
     part<ULVMapsExplorer>("mapsExplorer")->setCurrentIndex(part<ULVMapsExplorer>("mapsExplorer")->model()->index(0, 0));
-    disconnect(watch);
+    for (const QMetaObject::Connection &watch : std::as_const(watches))
+        disconnect(watch);
     QCOMPARE(m_window->currentModel()->imageAttribute(QStringLiteral("alt")), QStringLiteral("first.png"));
     QVERIFY(!shapes.isEmpty());
     for (int shape : std::as_const(shapes))

@@ -33,6 +33,9 @@ private Q_SLOTS:
     void changedTextEqualsFreshView();
     void shownLinesColouredAsWhole_data();
     void shownLinesColouredAsWhole();
+    void switchingBackShowsTheMapsText_data();
+    void switchingBackShowsTheMapsText();
+    void closedMapLeavesNothingShown();
 
 private:
     static QString longText(int lines, int opener, int closer);
@@ -407,4 +410,83 @@ void TestHTMLViewer::shownLinesColouredAsWhole()
 }
 
 QTEST_MAIN(TestHTMLViewer)
+void TestHTMLViewer::switchingBackShowsTheMapsText_data()
+{
+    QTest::addColumn<bool>("editedMeanwhile");
+    QTest::newRow("left as it was") << false;
+    QTest::newRow("edited while the other map was shown") << true;
+}
+
+// Each map keeps its text document: going back to a map shows its code, with
+// the colours and the marked line a fresh viewer gives, whatever happened to
+// the map while another one was shown.
+void TestHTMLViewer::switchingBackShowsTheMapsText()
+{
+    QFETCH(bool, editedMeanwhile);
+    ULVModel first;
+    fillDocument(first, 300);
+    first.setCurrentItem(first.items().at(250));
+    ULVModel second;
+    fillDocument(second, 20);
+    ULVHTMLViewer viewer;
+    viewer.resize(400, 200);
+    viewer.updateFromModel(&first);
+    const QTextDocument *firstText = viewer.document();
+    viewer.updateFromModel(&second);
+    QCOMPARE(viewer.toPlainText(), second.code(false));
+    QVERIFY(viewer.document() != firstText);
+
+    if (editedMeanwhile) {
+        first.items().at(250)->setAttribute(ULV::ATTR_ALT, QStringLiteral("changed"));
+        first.setCurrentItem(first.items().at(100));
+        first.recordChange(ULV::FromItemProperties, ULV::GeneralChange);
+    }
+    viewer.updateFromModel(&first);
+    QCOMPARE(viewer.document(), firstText);
+    QCOMPARE(viewer.toPlainText(), first.code(false));
+
+    ULVHTMLViewer fresh;
+    fresh.resize(400, 200);
+    fresh.updateFromModel(&first);
+    const int top = viewer.cursorForPosition(QPoint(0, 0)).blockNumber();
+    QCOMPARE(top, fresh.cursorForPosition(QPoint(0, 0)).blockNumber());
+    for (int line = top; line < top + 8; ++line) {
+        const QTextBlock a = viewer.document()->findBlockByNumber(line);
+        const QTextBlock b = fresh.document()->findBlockByNumber(line);
+        QCOMPARE(a.userState(), b.userState());
+        QCOMPARE(a.layout()->formats(), b.layout()->formats());
+    }
+    QCOMPARE(viewer.extraSelections().size(), 1);
+    QCOMPARE(viewer.document()->findBlock(viewer.extraSelections().first().cursor.position()).blockNumber(),
+             editedMeanwhile ? 102 : 252);
+}
+
+// A map closed while shown, or while another is shown, leaves no text of its
+// own behind, and the viewer goes on showing other maps.
+void TestHTMLViewer::closedMapLeavesNothingShown()
+{
+    ULVHTMLViewer viewer;
+    auto shown = std::make_unique<ULVModel>();
+    fillDocument(*shown, 5);
+    auto other = std::make_unique<ULVModel>();
+    fillDocument(*other, 7);
+    viewer.updateFromModel(other.get());
+    viewer.updateFromModel(shown.get());
+    shown->setCurrentItem(shown->items().at(2));
+    viewer.updateFromModel(shown.get());
+    QCOMPARE(viewer.extraSelections().size(), 1);
+
+    shown.reset();
+    QVERIFY(viewer.toPlainText().isEmpty());
+    QVERIFY(viewer.extraSelections().isEmpty());
+    const int children = viewer.findChildren<QTextDocument *>(QString(), Qt::FindDirectChildrenOnly).size();
+    other.reset();
+    QCOMPARE(viewer.findChildren<QTextDocument *>(QString(), Qt::FindDirectChildrenOnly).size(), children - 1);
+
+    ULVModel again;
+    fillDocument(again, 3);
+    viewer.updateFromModel(&again);
+    QCOMPARE(viewer.toPlainText(), again.code(false));
+}
+
 #include "tst_htmlviewer.moc"

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -18,33 +19,83 @@ ULVHTMLViewer::ULVHTMLViewer()
     setFont(font);
     setWordWrapMode(QTextOption::NoWrap);
     setReadOnly(true);
-    m_highLighter = new ULVHTMLHighLighter(document());
+    m_blank = makePage();
+    showPage(m_blank.get());
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ULVHTMLViewer::colourShownLines);
+}
+
+// The pages' documents are children of the viewer, so they outlive the text
+// edit's own teardown, which still looks at the document shown.
+ULVHTMLViewer::~ULVHTMLViewer() = default;
+
+std::unique_ptr<ULVHTMLViewer::Page> ULVHTMLViewer::makePage()
+{
+    auto page = std::make_unique<Page>();
+    page->document = new QTextDocument(this);
+    page->document->setDocumentLayout(new QPlainTextDocumentLayout(page->document));
+    page->document->setDefaultFont(font());
     // nobody can type here; partial replacements must not pile up as undo steps
-    document()->setUndoRedoEnabled(false);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_replacing && !m_highLighter->isColouring())
-            m_shownTextValid = false;
+    page->document->setUndoRedoEnabled(false);
+    page->highLighter = new ULVHTMLHighLighter(page->document);
+    Page *raw = page.get();
+    connect(page->document, &QTextDocument::contentsChanged, this, [this, raw] {
+        if (!m_replacing && !raw->highLighter->isColouring())
+            raw->shownTextValid = false;
     });
     // A map of thousands of areas is thousands of lines: only the lines in
     // view, and a margin around them, are coloured, the rest when scrolled to.
-    if (m_highLighter->setColourOnDemand()) {
-        connect(document(), &QTextDocument::contentsChange, this, &ULVHTMLViewer::colourShownLines);
-        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ULVHTMLViewer::colourShownLines);
-    }
+    if (raw->highLighter->setColourOnDemand())
+        connect(page->document, &QTextDocument::contentsChange, this, &ULVHTMLViewer::colourShownLines);
+    return page;
 }
 
-ULVHTMLViewer::~ULVHTMLViewer() = default;
+void ULVHTMLViewer::showPage(Page *page)
+{
+    if (page == m_page)
+        return;
+    m_page = page;
+    if (page->document->defaultFont() != font())
+        page->document->setDefaultFont(font());
+    setDocument(page->document);
+}
+
+ULVHTMLViewer::Page *ULVHTMLViewer::pageFor(ULVModel *model)
+{
+    auto found = m_pages.find(model);
+    if (found != m_pages.end())
+        return found->second.get();
+    Page *page = m_pages.emplace(model, makePage()).first->second.get();
+    connect(model, &QObject::destroyed, this, [this, model] { dropPage(model); });
+    return page;
+}
+
+void ULVHTMLViewer::dropPage(const ULVModel *model)
+{
+    const auto found = m_pages.find(model);
+    if (found == m_pages.end())
+        return;
+    if (found->second.get() == m_page) {
+        showPage(m_blank.get());
+        replaceText(QString(), true);
+        setCurrentLine(-1);
+    }
+    if (m_model == model)
+        m_model = nullptr;
+    delete found->second->document;
+    m_pages.erase(found);
+}
 
 void ULVHTMLViewer::colourShownLines()
 {
-    if (!m_highLighter->colourOnDemand() || m_highLighter->isColouring())
+    ULVHTMLHighLighter *highLighter = m_page->highLighter;
+    if (!highLighter->colourOnDemand() || highLighter->isColouring())
         return;
     const int lineHeight = qMax(1, fontMetrics().lineSpacing());
     const int shown = viewport()->height() / lineHeight + 1;
     // a page or a few wheel turns away is coloured already
     const int margin = qMax(shown, ColourMargin);
     const int first = qMax(0, firstVisibleBlock().blockNumber());
-    m_highLighter->colourLines(first - margin, first + shown + margin);
+    highLighter->colourLines(first - margin, first + shown + margin);
 }
 
 void ULVHTMLViewer::paintEvent(QPaintEvent *event)
@@ -56,16 +107,27 @@ void ULVHTMLViewer::paintEvent(QPaintEvent *event)
 
 ULVHTMLHighLighter *ULVHTMLViewer::highLighter() const
 {
-    return m_highLighter;
+    return m_page->highLighter;
 }
 
 // The writer puts the <img> element on line 0, the <map> start tag on line 1
 // and the k-th area on line k + 2.
 void ULVHTMLViewer::updateFromModel(ULVModel *model)
 {
-    const bool sameDocument = model && model == m_model;
+    const bool switched = model != m_model;
     m_model = model;
-    replaceText(m_model ? m_model->code(false) : QString(), !sameDocument);
+    if (!m_model) {
+        showPage(m_blank.get());
+        replaceText(QString(), true);
+    } else {
+        Page *page = pageFor(m_model);
+        showPage(page);
+        // A map shown again as it was left keeps its text: its code need not
+        // even be written. Its revision changes with every recorded change.
+        if (!switched || !page->shownTextValid || page->revision != m_model->revision())
+            replaceText(m_model->code(false));
+        page->revision = m_model->revision();
+    }
 
     if (!m_model || !m_model->currentItem()) {
         setCurrentLine(-1);
@@ -82,22 +144,23 @@ void ULVHTMLViewer::updateFromModel(ULVModel *model)
 // differently (a carriage return before a line feed, frame marks) replace the whole text.
 void ULVHTMLViewer::replaceText(const QString &text, bool whole)
 {
-    const QString old = m_shownTextValid ? m_shownText : QString();
-    if (!whole && m_shownTextValid && old == text)
+    Page &page = *m_page;
+    const QString old = page.shownTextValid ? page.shownText : QString();
+    if (!whole && page.shownTextValid && old == text)
         return;
 
     const qsizetype oldLength = old.size();
     const qsizetype newLength = text.size();
     const qsizetype common = qMin(oldLength, newLength);
     qsizetype prefix = 0;
-    if (!whole && m_shownTextValid) {
+    if (!whole && page.shownTextValid) {
         const QChar *a = old.constData();
         const QChar *b = text.constData();
         while (prefix < common && a[prefix] == b[prefix])
             ++prefix;
     }
     qsizetype suffix = 0;
-    if (!whole && m_shownTextValid) {
+    if (!whole && page.shownTextValid) {
         const QChar *a = old.constData() + oldLength;
         const QChar *b = text.constData() + newLength;
         while (suffix < common - prefix && a[-1 - suffix] == b[-1 - suffix])
@@ -115,7 +178,7 @@ void ULVHTMLViewer::replaceText(const QString &text, bool whole)
 
     m_replacing = true;
     const QStringView inserted = QStringView(text).mid(prefix, newLength - prefix - suffix);
-    if (whole || !m_shownTextValid || (prefix + suffix) * 2 < newLength || !storedAsIs(inserted)) {
+    if (whole || !page.shownTextValid || (prefix + suffix) * 2 < newLength || !storedAsIs(inserted)) {
         setPlainText(text);
     } else {
         QTextCursor cursor(document());
@@ -127,8 +190,8 @@ void ULVHTMLViewer::replaceText(const QString &text, bool whole)
     }
     m_replacing = false;
 
-    m_shownText = text;
-    m_shownTextValid = storedAsIs(text);
+    page.shownText = text;
+    page.shownTextValid = storedAsIs(text);
 }
 
 void ULVHTMLViewer::setCurrentLine(int line)

@@ -3,12 +3,21 @@
 
 #include <QPlainTextEdit>
 
+#include <memory>
+#include <unordered_map>
+
+class QTextDocument;
 class ULVHTMLHighLighter;
 class ULVModel;
 
 // Read-only, coloured view of HTML text. In the code dock it shows the
 // current document's map code with the current area's line marked; the
 // export dialog fills one with a whole page through the plain-text calls.
+//
+// Each map shown keeps its own text document, with its colours, for as long
+// as the map exists: going back to a map shows its text again rather than
+// laying out its whole code anew, which for tens of thousands of lines costs
+// far more than a repaint.
 class ULVHTMLViewer : public QPlainTextEdit
 {
     Q_OBJECT
@@ -17,7 +26,7 @@ public:
     ~ULVHTMLViewer() override;
 
     // Shows the document's map code (without colours) and marks the line of
-    // its current area; null clears the view.
+    // its current area; null shows an empty text.
     void updateFromModel(ULVModel *model);
     // Marks one line over the full width and scrolls to it; a negative line
     // removes the mark. The horizontal scroll goes back to the line starts.
@@ -37,14 +46,29 @@ private:
     // Lines coloured beyond those in view, above and below.
     static constexpr int ColourMargin = 100;
 
+    // A text document with its colouring, and what was put in it.
+    struct Page {
+        QTextDocument *document = nullptr;         // a child of the viewer
+        ULVHTMLHighLighter *highLighter = nullptr; // owned by the document
+        // The text replaceText last put in place, while nothing else has
+        // changed the document since.
+        QString shownText;
+        bool shownTextValid = false;
+        // The map's revision that text is the code of (0: none).
+        quint64 revision = 0;
+    };
+
+    std::unique_ptr<Page> makePage();
+    void showPage(Page *page);
+    // The page of a map, made at its first showing; dropped with the map.
+    Page *pageFor(ULVModel *model);
+    void dropPage(const ULVModel *model);
     void colourShownLines();
 
-    ULVModel *m_model = nullptr;              // not owned; only remembered
-    ULVHTMLHighLighter *m_highLighter = nullptr; // owned by the text document
-    // The text replaceText last put in place, while nothing else has changed
-    // the document since.
-    QString m_shownText;
-    bool m_shownTextValid = false;
+    ULVModel *m_model = nullptr; // not owned; only remembered
+    std::unique_ptr<Page> m_blank; // no map: the export dialog's page, or empty
+    std::unordered_map<const ULVModel *, std::unique_ptr<Page>> m_pages;
+    Page *m_page = nullptr;      // the one shown
     bool m_replacing = false;
 };
 
