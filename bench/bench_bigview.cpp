@@ -3,7 +3,8 @@
 //            5,000 areas on a 4000 x 3000 image, antialiasing on, at zooms
 //            25 % (every area in view), 33 % and 100 % (target 12 ms)
 //   scroll:  one page down or up with the scroll bar, until painted (16 ms)
-//   zoom:    one zoom step of the canvas, until painted (16 ms)
+//   zoom:    one zoom step of the canvas, until painted (16 ms), also with
+//            the layer of areas off (every area painting itself)
 //   viewer:  the code viewer switched to another document, painted, for
 //            2,000 and 20,000 areas (30 ms, the same for both); the first
 //            showing of a document lays out its whole text and is the max
@@ -194,6 +195,27 @@ int main(int argc, char **argv)
         scene->setAntialiasing(true);
     }
 
+    // The areas going into the layer of areas and out of it again, at 25 %.
+    {
+        scene->setZoom(25);
+        settle();
+        std::vector<double> in, out;
+        for (int k = 0; k < 5; ++k) {
+            QElapsedTimer timer;
+            timer.start();
+            scene->setLayering(false);
+            out.push_back(double(timer.nsecsElapsed()) / 1e6);
+            view.viewport()->repaint();
+            timer.restart();
+            scene->setLayering(true);
+            in.push_back(double(timer.nsecsElapsed()) / 1e6);
+            timer.restart();
+            view.viewport()->repaint();
+            std::printf("  layer repainted whole at 25 %%: %.2f ms\n", double(timer.nsecsElapsed()) / 1e6);
+        }
+        std::printf("areas into the layer: median %.2f ms; out of it: median %.2f ms\n", medianOf(in), medianOf(out));
+    }
+
     scene->setZoom(100);
     settle();
     QScrollBar *bar = view.verticalScrollBar();
@@ -207,6 +229,17 @@ int main(int argc, char **argv)
                 maxOf(scroll));
 
     const double zooms[] = {50, 66, 75, 100, 200, 100, 75, 66};
+    // every area painting itself, as the canvas did before it had a layer
+    scene->setLayering(false);
+    step = 0;
+    const std::vector<double> zoomUnlayered = timed(32, [&] {
+        const int before = counter.paints;
+        scene->setZoom(zooms[step++ % 8]);
+        untilPainted(counter, before);
+    });
+    scene->setLayering(true);
+    scene->setZoom(66);
+    settle();
     step = 0;
     const std::vector<double> zoom = timed(32, [&] {
         const int before = counter.paints;
@@ -215,6 +248,15 @@ int main(int argc, char **argv)
     });
     std::printf("zoom step (50-200 %%), to painted: median %.2f ms, max %.2f ms (target <= 16 ms)\n",
                 medianOf(zoom), maxOf(zoom));
+    for (int k = 0; k < 8; ++k) {
+        std::vector<double> to, toUnlayered;
+        for (size_t i = size_t(k); i < zoom.size(); i += 8) {
+            to.push_back(zoom[i]);
+            toUnlayered.push_back(zoomUnlayered[i]);
+        }
+        std::printf("  step to %3.0f %%: median %.2f ms (every area painting itself: %.2f ms)\n", zooms[k],
+                    medianOf(to), medianOf(toUnlayered));
+    }
     scene->updateFromModel(nullptr);
 
     // The code viewer, as big as a code dock, switched between two documents.

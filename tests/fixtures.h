@@ -6,6 +6,7 @@
 // view showing one document. Each test program compiles what it uses.
 
 #include "ulv.h"
+#include "ulvarealayer.h"
 #include "ulvdialogs.h"
 #include "ulvgeometry.h"
 #include "ulvitem.h"
@@ -173,10 +174,11 @@ public:
     // Top-level items of the scene (areas and rubber lines), handles left out.
     int topLevelCount() const
     {
+        // the layer that paints areas is the canvas's own, not something shown
         int n = 0;
         const QList<QGraphicsItem *> all = scene->items();
         for (QGraphicsItem *item : all)
-            n += item->parentItem() ? 0 : 1;
+            n += item->parentItem() || item == scene->areaLayer() ? 0 : 1;
         return n;
     }
 

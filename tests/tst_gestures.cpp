@@ -224,7 +224,7 @@ void TestGestures::interrupted()
     const QList<QGraphicsItem *> all = f.scene->items();
     int topLevel = 0;
     for (QGraphicsItem *item : all) {
-        if (item->parentItem())
+        if (item->parentItem() || item == f.scene->areaLayer())
             continue;
         ++topLevel;
         auto *sceneItem = qgraphicsitem_cast<ULVSceneItem *>(item);

@@ -563,30 +563,49 @@ void TestSceneRefresh::handlesKeepScreenSize()
 
 void TestSceneRefresh::cachedAreasPaintAsUncached_data()
 {
-    // Areas big on screen paint through cached pixmaps: after each change the
-    // view must look exactly as when every area is painted directly.
+    // Areas paint through cached pictures: each big one through a pixmap of
+    // its own, or all of them through the canvas's layer of areas. After each
+    // change the view must look exactly as when every area paints directly.
     QTest::addColumn<QString>("change");
-    QTest::addColumn<int>("cachedCount"); // areas painting through a pixmap once it has settled
-    QTest::newRow("first paint") << QString() << 3;
-    QTest::newRow("zoom in and back") << QStringLiteral("zoom") << 3;
-    QTest::newRow("fractional zoom") << QStringLiteral("zoom 150") << 3;
-    QTest::newRow("small on screen") << QStringLiteral("zoom 25") << 0;
-    QTest::newRow("antialiasing off") << QStringLiteral("aliased") << 3;
-    QTest::newRow("antialiasing off and on") << QStringLiteral("aliased and back") << 3;
-    QTest::newRow("other area current") << QStringLiteral("current") << 3;
-    QTest::newRow("area moved") << QStringLiteral("moved") << 3;
-    QTest::newRow("area made small") << QStringLiteral("shrunk") << 2;
-    QTest::newRow("other image") << QStringLiteral("image") << 3;
+    QTest::addColumn<bool>("layering");
+    // areas painting through a pixmap once the zoom has settled, or through the layer
+    QTest::addColumn<int>("cachedCount");
+    const struct {
+        const char *name;
+        const char *change;
+        int pixmaps;
+        int layered;
+    } rows[] = {
+        {"first paint", "", 3, 2},
+        {"zoom in and back", "zoom", 3, 2},
+        {"fractional zoom", "zoom 150", 3, 2},
+        {"small on screen", "zoom 25", 0, 2},
+        {"antialiasing off", "aliased", 3, 2},
+        {"antialiasing off and on", "aliased and back", 3, 2},
+        {"other area current", "current", 3, 2},
+        {"no current area", "none", 3, 3},
+        {"current under a later area", "covered", 3, 1},
+        {"area moved", "moved", 3, 2},
+        {"area made small", "shrunk", 2, 2},
+        {"outline colour", "colour", 3, 2},
+        {"other image", "image", 3, 2},
+    };
+    for (const auto &row : rows) {
+        QTest::addRow("%s, own pixmaps", row.name) << QString::fromLatin1(row.change) << false << row.pixmaps;
+        QTest::addRow("%s, layer", row.name) << QString::fromLatin1(row.change) << true << row.layered;
+    }
 }
 
 void TestSceneRefresh::cachedAreasPaintAsUncached()
 {
     QFETCH(QString, change);
+    QFETCH(bool, layering);
     QFETCH(int, cachedCount);
     SceneFixture f;
-    f.addArea(ULV::RectShape, QStringLiteral("10,10,60,40"));
+    ULVItem *rectangle = f.addArea(ULV::RectShape, QStringLiteral("10,10,60,40"));
     ULVItem *circle = f.addArea(ULV::CircleShape, QStringLiteral("120,90,33"));
     ULVItem *polygon = f.addArea(ULV::PolyShape, QStringLiteral("200,20,260,35,230,95,205,60"));
+    f.scene->setLayering(layering);
     f.scene->setCurrentItem(polygon->sceneItem());
     f.scene->setAntialiasing(true);
     const auto grab = [&f] {
@@ -609,24 +628,37 @@ void TestSceneRefresh::cachedAreasPaintAsUncached()
         }
     } else if (change == QLatin1String("current")) {
         f.scene->setCurrentItem(circle->sceneItem());
+    } else if (change == QLatin1String("none")) {
+        f.scene->setCurrentItem(nullptr);
+    } else if (change == QLatin1String("covered")) {
+        // the circle comes after the rectangle and now lies over it
+        f.scene->setCurrentItem(rectangle->sceneItem());
+        grab();
+        circle->sceneItem()->setCoords(QStringLiteral("55,35,20"));
     } else if (change == QLatin1String("moved")) {
         circle->sceneItem()->setCoords(QStringLiteral("300,200,50"));
     } else if (change == QLatin1String("shrunk")) {
         circle->sceneItem()->setCoords(QStringLiteral("120,90,5"));
+    } else if (change == QLatin1String("colour")) {
+        circle->sceneItem()->setPen(QPen(QColor(250, 30, 160)));
     } else if (change == QLatin1String("image")) {
         f.shown->setImageAttribute(ULV::ATTR_SRC, f.makeImage(500, 400, QStringLiteral("other.png")));
         f.shown->recordChange(ULV::FromImageProperties, ULV::GeneralChange);
     }
     // While a zoom settles the areas paint directly; then through their
     // pixmaps again.
-    const auto cachedAreas = [&f] {
+    const auto cachedAreas = [&f, layering] {
+        if (layering)
+            return f.scene->areaLayer()->scene() ? f.scene->areaLayer()->areaCount() : 0;
         const QList<QGraphicsItem *> items = f.scene->items();
-        return std::count_if(items.cbegin(), items.cend(),
-                             [](QGraphicsItem *item) { return item->cacheMode() != QGraphicsItem::NoCache; });
+        return int(std::count_if(items.cbegin(), items.cend(),
+                                 [](QGraphicsItem *item) { return item->cacheMode() != QGraphicsItem::NoCache; }));
     };
-    QTRY_COMPARE(int(cachedAreas()), cachedCount);
+    QTRY_COMPARE(cachedAreas(), cachedCount);
     const QImage cached = grab();
 
+    f.scene->setLayering(false);
+    QCOMPARE(f.scene->areaLayer()->scene(), nullptr);
     const QList<QGraphicsItem *> items = f.scene->items();
     for (QGraphicsItem *item : items)
         item->setCacheMode(QGraphicsItem::NoCache);

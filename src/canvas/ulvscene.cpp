@@ -4,6 +4,7 @@
 #include "ulvgeometry.h"
 #include "ulvitem.h"
 #include "ulvmodel.h"
+#include "ulvarealayer.h"
 #include "ulvsceneitem.h"
 #include "ulvgriditem.h"
 #include "ulvsnapmarker.h"
@@ -89,6 +90,7 @@ ULVScene::ULVScene(QGraphicsView *view)
     m_cacheAgain->setSingleShot(true);
     m_cacheAgain->setInterval(300);
     connect(m_cacheAgain, &QTimer::timeout, this, &ULVScene::cacheAreas);
+    m_areaLayer = std::make_unique<ULVAreaLayer>([this] { arrangeLiveAreas(); });
 }
 
 ULVScene::~ULVScene()
@@ -108,7 +110,8 @@ ULVScene::~ULVScene()
     dropRubberLines();
     for (QGraphicsItem *aid : {static_cast<QGraphicsItem *>(m_traceOverlay.get()),
                                static_cast<QGraphicsItem *>(m_grid.get()),
-                               static_cast<QGraphicsItem *>(m_snapMarker.get())}) {
+                               static_cast<QGraphicsItem *>(m_snapMarker.get()),
+                               static_cast<QGraphicsItem *>(m_areaLayer.get())}) {
         if (aid && aid->scene() == this)
             removeItem(aid);
     }
@@ -131,6 +134,7 @@ void ULVScene::setCurrentItem(ULVSceneItem *item)
     m_currentItem = item;
     if (item)
         item->setCurrent(true);
+    arrangeLiveAreas();
     if (m_model) {
         m_model->setCurrentSceneItem(item);
         m_model->recordChange(ULV::FromScene, ULV::GeneralChange);
@@ -173,6 +177,7 @@ void ULVScene::addNewItem(ULVSceneItem *item)
     hideTraceOverlay();
     m_currentItem = item;
     item->setCurrent(true);
+    arrangeLayers(); // a new area
     m_model->recordChange(ULV::FromScene, ULV::GeneralChange);
 }
 

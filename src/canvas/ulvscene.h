@@ -17,6 +17,7 @@ class QGraphicsView;
 class QImage;
 class QMenu;
 class QTimer;
+class ULVAreaLayer;
 class ULVModel;
 struct ULVDialogs;
 class ULVSceneItem;
@@ -84,6 +85,12 @@ public:
     void setZoom(double percent);
     void setAntialiasing(bool on);
     void setColor(const QColor &color);
+    // Whether areas may paint through the layer of areas (see ULVAreaLayer);
+    // on by default. Off, every area paints itself, as tests and the
+    // benchmark compare.
+    void setLayering(bool on);
+    // The layer of areas, in the scene while it paints areas.
+    ULVAreaLayer *areaLayer() const { return m_areaLayer.get(); }
 
     ULVModel *model() const;
     QImage *image() const { return m_image; }
@@ -145,6 +152,17 @@ protected:
 
 private:
     void cacheAreas();
+    // Puts every area of the document either in the layer or out of it: the
+    // layer is used when all the areas fit in one picture at the present
+    // zoom. The areas that paint themselves are those of liveAreas().
+    void arrangeLayers();
+    // Only the areas that paint themselves, after the current area changed
+    // or moved.
+    void arrangeLiveAreas();
+    // The current area and every area after it in the stacking order that
+    // overlaps it or another such area: painting them over the layer shows
+    // the same stacking as painting every area in turn.
+    QVector<ULVSceneItem *> liveAreas() const;
     void pressSelect(QGraphicsSceneMouseEvent *event);
     // Freehand capture: a vertex every few mouse moves, chosen by the smoothing level.
     void startFreeHand();
@@ -208,6 +226,10 @@ private:
     // Areas paint directly while the zoom is changing and through cached
     // pixmaps again once it has settled (see setZoom).
     QTimer *m_cacheAgain = nullptr;
+    // In the scene while it paints areas; the areas it paints point to it.
+    std::unique_ptr<ULVAreaLayer> m_areaLayer;
+    bool m_layering = true;
+    QVector<QPointer<ULVSceneItem>> m_liveAreas; // see liveAreas()
     QMenu *m_contextMenu = nullptr;
     int m_smoothing = -1;                // the shown document's smoothing level
     int m_moveCount = 0;

@@ -4,6 +4,7 @@
 #include "ulvscene.h"
 
 #include "ulv.h"
+#include "ulvarealayer.h"
 #include "ulvdialogs.h"
 #include "ulvgeometry.h"
 #include "ulvitem.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 void ULVScene::interruptGesture(const ULVModel *model)
@@ -113,6 +115,7 @@ void ULVScene::updateFromModel(ULVModel *model)
                 update();
             }
             m_currentItem = nullptr;
+            arrangeLayers();
         }
         break;
     case ULV::FromCommand:
@@ -175,6 +178,7 @@ void ULVScene::rebuildItems()
         if (item->scene() != this)
             showItem(item);
     }
+    arrangeLayers();
 }
 
 void ULVScene::clearItems()
@@ -187,8 +191,9 @@ void ULVScene::clearItems()
         if (auto *sceneItem = dynamic_cast<ULVSceneItem *>(item))
             hideItem(sceneItem);
         else
-            removeItem(item);
+            removeItem(item); // the layer of areas too
     }
+    m_liveAreas.clear();
 }
 
 bool ULVScene::hasImage() const
@@ -257,6 +262,9 @@ void ULVScene::setZoom(double percent)
     }
     if (rescaled)
         m_cacheAgain->start();
+    m_areaLayer->setViewScale(percent / 100.0);
+    if (rescaled)
+        arrangeLayers();
 }
 
 void ULVScene::cacheAreas()
@@ -266,6 +274,109 @@ void ULVScene::cacheAreas()
         if (auto *sceneItem = qgraphicsitem_cast<ULVSceneItem *>(item))
             sceneItem->setCachingAllowed(true);
     }
+}
+
+void ULVScene::setLayering(bool on)
+{
+    m_layering = on;
+    arrangeLayers();
+}
+
+void ULVScene::arrangeLayers()
+{
+    QVector<ULVSceneItem *> areas;
+    QRectF bounds;
+    if (m_model) {
+        const QVector<ULVItem *> all = m_model->items();
+        areas.reserve(all.size());
+        for (ULVItem *area : all) {
+            ULVSceneItem *item = area ? area->sceneItem() : nullptr;
+            if (!item || item->scene() != this)
+                continue;
+            areas.append(item);
+            bounds |= item->sceneBoundingRect();
+        }
+    }
+    // The picture holds every area, shown or not: when the areas spread far
+    // beyond the view, painting the picture whole after a zoom costs more
+    // than painting what is in view, so the layer is used only for a picture
+    // not much larger than the view.
+    qint64 budget = ULVAreaLayer::MaxPixels;
+    if (m_view) {
+        const QSize shown = m_view->viewport()->size();
+        budget = std::min(budget, qint64(shown.width()) * shown.height() * 3 / 2);
+    }
+    const bool layered = m_layering && !areas.isEmpty() && ULVAreaLayer::fits(bounds, viewScale(), budget);
+    // Many areas come or go, or the zoom changed: the whole picture is
+    // painted again in one go rather than place by place.
+    const bool bulk = !layered || m_areaLayer->scene() != this || m_areaLayer->pictureOutdated();
+    if (bulk)
+        m_areaLayer->setBulkChange(true);
+    if (!layered) {
+        // every area paints itself, through its own pixmap when big on screen
+        if (m_areaLayer->scene() == this)
+            removeItem(m_areaLayer.get());
+        for (ULVSceneItem *item : std::as_const(areas))
+            item->setLayer(nullptr, false);
+        m_liveAreas.clear();
+        m_areaLayer->setBulkChange(false);
+        return;
+    }
+    if (m_areaLayer->scene() != this)
+        addItem(m_areaLayer.get());
+    const QVector<ULVSceneItem *> live = liveAreas();
+    m_liveAreas.clear();
+    for (ULVSceneItem *item : live)
+        m_liveAreas.append(item);
+    for (ULVSceneItem *item : std::as_const(areas))
+        item->setLayer(m_areaLayer.get(), !live.contains(item));
+    if (bulk)
+        m_areaLayer->setBulkChange(false);
+}
+
+void ULVScene::arrangeLiveAreas()
+{
+    if (m_areaLayer->scene() != this)
+        return;
+    const QVector<ULVSceneItem *> live = liveAreas();
+    for (const QPointer<ULVSceneItem> &item : std::as_const(m_liveAreas)) {
+        if (item && item->scene() == this && !live.contains(item.data()))
+            item->setLayer(m_areaLayer.get(), true);
+    }
+    m_liveAreas.clear();
+    for (ULVSceneItem *item : live) {
+        item->setLayer(m_areaLayer.get(), false);
+        m_liveAreas.append(item);
+    }
+}
+
+QVector<ULVSceneItem *> ULVScene::liveAreas() const
+{
+    QVector<ULVSceneItem *> live;
+    ULVSceneItem *current = m_currentItem;
+    if (!current || current->scene() != this)
+        return live;
+    live.append(current);
+    // a couple of device pixels: outlines and antialiasing reach past the edges
+    const double margin = 3.0 / viewScale();
+    for (int i = 0; i < live.size(); ++i) {
+        const ULVSceneItem *under = live.at(i);
+        const QList<QGraphicsItem *> found = items(under->sceneBoundingRect().adjusted(-margin, -margin, margin, margin),
+                                                   Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+        bool after = false;
+        for (QGraphicsItem *item : found) {
+            if (item == under) {
+                after = true;
+                continue;
+            }
+            if (!after || item->parentItem() || item == m_newItem)
+                continue;
+            auto *area = qgraphicsitem_cast<ULVSceneItem *>(item);
+            if (area && !live.contains(area))
+                live.append(area);
+        }
+    }
+    return live;
 }
 
 void ULVScene::setAntialiasing(bool on)

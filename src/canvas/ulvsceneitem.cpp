@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "ulv.h"
+#include "ulvarealayer.h"
 #include "ulvpaths.h"
 #include "ulvsceneitempolygonpoint.h"
 #include "ulvsceneitemresizer.h"
@@ -86,6 +87,32 @@ void ULVSceneItem::setPen(const QPen &pen)
     else
         lastOutline = outline;
     QAbstractGraphicsShapeItem::setPen(outline);
+    noteChange();
+}
+
+void ULVSceneItem::setLayer(ULVAreaLayer *layer, bool layered)
+{
+    layered = layered && layer;
+    if (layer == m_layer && layered == m_layered)
+        return;
+    if (m_layered)
+        m_layer->releaseArea(this);
+    m_layer = layer;
+    m_layered = layered;
+    // the layer follows moves through itemChange
+    setFlag(ItemSendsGeometryChanges, layer != nullptr);
+    setFlag(ItemHasNoContents, layered);
+    refreshCacheMode();
+    if (layered)
+        m_layer->takeArea(this);
+    else
+        update();
+}
+
+void ULVSceneItem::noteChange()
+{
+    if (m_layer)
+        m_layer->areaChanged(this);
 }
 
 void ULVSceneItem::setViewScale(double scale)
@@ -107,6 +134,10 @@ void ULVSceneItem::refitHandles()
 
 QVariant ULVSceneItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
+    if (change == ItemSceneChange)
+        setLayer(nullptr, false); // the layer belongs to the scene left
+    else if (change == ItemPositionHasChanged || change == ItemVisibleHasChanged)
+        noteChange();
     if (change == ItemSceneHasChanged && scene()) {
         // Handles are sized for the view of the scene the item joins.
         double scale = 1.0;
@@ -129,6 +160,7 @@ void ULVSceneItem::setGeometry(const QPolygonF &polygon)
     setPolygon(polygon); // announces the change with the old bounds
     m_bounds = polygon.boundingRect();
     refreshCacheMode();
+    noteChange();
 }
 
 void ULVSceneItem::setCachingAllowed(bool allowed)
@@ -148,7 +180,8 @@ void ULVSceneItem::refreshCacheMode()
 {
     constexpr double MinCachedArea = 16.0 * 16.0; // device pixels
     const double deviceArea = m_bounds.width() * m_bounds.height() * m_viewScale * m_viewScale;
-    const CacheMode wanted = m_cachingAllowed && deviceArea >= MinCachedArea ? DeviceCoordinateCache : NoCache;
+    const CacheMode wanted =
+        m_cachingAllowed && !m_layered && deviceArea >= MinCachedArea ? DeviceCoordinateCache : NoCache;
     if (cacheMode() != wanted)
         setCacheMode(wanted); // setting the same mode again would drop the pixmap
 }
@@ -352,6 +385,7 @@ void ULVSceneItem::setCurrent(bool current)
     setHandlesVisible(current);
     setFlag(QGraphicsItem::ItemIsMovable, current);
     update();
+    noteChange();
 }
 
 void ULVSceneItem::setHandlesVisible(bool visible)

@@ -11,6 +11,7 @@
 #include "ulvgeometry.h"
 #include "ulvresizerpos.h"
 
+class ULVAreaLayer;
 class ULVSceneItemResizer;
 class ULVSceneItemPolygonPoint;
 
@@ -77,6 +78,17 @@ public:
     void setCachingAllowed(bool allowed);
     double viewScale() const { return m_viewScale; }
 
+    // The canvas's layer of areas (see ULVAreaLayer). Layered, the area is
+    // painted by the layer and paints nothing itself; otherwise it paints
+    // itself and, with a layer, tells it of its changes. Null: no layer. The
+    // area leaves its layer when it leaves the scene.
+    void setLayer(ULVAreaLayer *layer, bool layered);
+    ULVAreaLayer *layer() const { return m_layer; }
+    bool isLayered() const { return m_layered; }
+    // Where the layer last painted the area (scene coordinates).
+    QRectF layerPlace() const { return m_layerPlace; }
+    void setLayerPlace(const QRectF &place) { m_layerPlace = place; }
+
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
                QWidget *widget = nullptr) override;
     QRectF boundingRect() const override;
@@ -102,6 +114,8 @@ private Q_SLOTS:
 private:
     void setGeometry(const QPolygonF &polygon);
     void refreshCacheMode();
+    // Tells the layer of a change of place or look.
+    void noteChange();
     void createHandles();
     void refitHandles();
     void createResizers();
@@ -124,6 +138,9 @@ private:
     QVector<ULVSceneItemPolygonPoint *> m_vertexHandles;
     double m_viewScale = 1.0;
     bool m_cachingAllowed = true;
+    ULVAreaLayer *m_layer = nullptr; // not owned: the scene's
+    bool m_layered = false;
+    QRectF m_layerPlace;
     QRgb m_penRgb = 0xff000000;
 };
 
