@@ -183,7 +183,7 @@ int main(int argc, char **argv)
             part->setChangeOrigin(ULV::FromMapsExplorer);
             scene->updateFromModel(part);
             scene->setAntialiasing(true);
-            for (const double zoom : {25.0, 100.0}) {
+            for (const double zoom : {25.0, 66.0, 100.0, 200.0}) {
                 scene->setZoom(zoom);
                 settle();
                 const std::vector<double> ms = timed(20, [&] { view.viewport()->repaint(); });

@@ -79,7 +79,7 @@ void ULVAreaLayer::setBulkChange(bool on)
 {
     m_bulkChange = on;
     if (!on) {
-        m_dirty = QRegion(m_picture.rect());
+        m_dirty = QRegion(QRect(QPoint(0, 0), m_device.size()));
         update();
     }
 }
@@ -101,7 +101,7 @@ void ULVAreaLayer::invalidate(const QRectF &sceneRect)
                                 sceneRect.width() * m_scaleX, sceneRect.height() * m_scaleY)
                              .toAlignedRect()
                              .adjusted(-Margin, -Margin, Margin, Margin);
-    m_dirty += device & m_picture.rect();
+    m_dirty += device & QRect(QPoint(0, 0), m_device.size());
     if (m_dirty.rectCount() > MaxDirtyRects)
         m_dirty = QRegion(m_dirty.boundingRect());
 }
@@ -161,8 +161,11 @@ void ULVAreaLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
     // The picture's pixels fall on the device's only for a plain scale and a
     // whole-pixel offset, as the canvas view gives; anything else (printing,
     // a rendered export, a rotated view) paints the areas themselves.
-    const bool plain = toDevice.type() <= QTransform::TxScale && scaleX > 0.0 && scaleY > 0.0
-        && isWhole(toDevice.dx()) && isWhole(toDevice.dy()) && fits(m_bounds, std::max(scaleX, scaleY));
+    // The view's pixels may be finer than its coordinates (a high-density
+    // screen): the picture has as many pixels as the device.
+    const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const bool plain = toDevice.type() <= QTransform::TxScale && scaleX > 0.0 && scaleY > 0.0 && isWhole(ratio)
+        && isWhole(toDevice.dx()) && isWhole(toDevice.dy()) && fits(m_bounds, std::max(scaleX, scaleY) * ratio);
     if (!plain) {
         painter->save();
         paintAreas(painter, exposed, toDevice);
@@ -170,32 +173,39 @@ void ULVAreaLayer::paint(QPainter *painter, const QStyleOptionGraphicsItem *opti
         return;
     }
 
+    // m_device and the dirty region are in the view's coordinates; the
+    // picture's own pixels are `ratio` times finer
     const QRect device = QRectF(m_bounds.x() * scaleX, m_bounds.y() * scaleY, m_bounds.width() * scaleX,
                                 m_bounds.height() * scaleY)
                              .toAlignedRect()
                              .adjusted(-Margin, -Margin, Margin, Margin);
     const QPainter::RenderHints hints = painter->renderHints();
-    if (m_picture.isNull() || scaleX != m_scaleX || scaleY != m_scaleY || hints != m_hints || device != m_device) {
-        if (m_picture.size() != device.size())
-            m_picture = QImage(device.size(), QImage::Format_ARGB32_Premultiplied);
+    if (m_picture.isNull() || scaleX != m_scaleX || scaleY != m_scaleY || hints != m_hints || device != m_device
+        || ratio != m_picture.devicePixelRatio()) {
+        const QSize pixels = device.size() * ratio;
+        if (m_picture.size() != pixels)
+            m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
         m_scaleX = scaleX;
         m_scaleY = scaleY;
         m_hints = hints;
         m_device = device;
-        m_dirty = QRegion(m_picture.rect());
+        m_dirty = QRegion(QRect(QPoint(0, 0), device.size()));
     }
     if (!m_dirty.isEmpty())
         repaintDirty();
 
-    // Only the exposed part, in device pixels.
+    // Only the exposed part.
     const QPoint at = m_device.topLeft() + QPoint(int(toDevice.dx()), int(toDevice.dy()));
     const QRect target = toDevice.mapRect(exposed).toAlignedRect().adjusted(-Margin, -Margin, Margin, Margin)
-        & QRect(at, m_picture.size());
+        & QRect(at, m_device.size());
     if (target.isEmpty())
         return;
+    const QRect source = target.translated(-at);
     painter->save();
     painter->setWorldTransform(QTransform());
     painter->setOpacity(1.0);
-    painter->drawImage(target.topLeft(), m_picture, target.translated(-at));
+    painter->drawImage(QRectF(target), m_picture,
+                       QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio));
     painter->restore();
 }
