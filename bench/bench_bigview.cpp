@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -229,33 +230,68 @@ int main(int argc, char **argv)
                 maxOf(scroll));
 
     const double zooms[] = {50, 66, 75, 100, 200, 100, 75, 66};
+    const auto zoomSteps = [&] {
+        int zoomStep = 0;
+        return timed(32, [&] {
+            const int before = counter.paints;
+            scene->setZoom(zooms[zoomStep++ % 8]);
+            untilPainted(counter, before);
+        });
+    };
     // every area painting itself, as the canvas did before it had a layer
     scene->setLayering(false);
-    step = 0;
-    const std::vector<double> zoomUnlayered = timed(32, [&] {
-        const int before = counter.paints;
-        scene->setZoom(zooms[step++ % 8]);
-        untilPainted(counter, before);
-    });
+    const std::vector<double> zoomUnlayered = zoomSteps();
     scene->setLayering(true);
+    // antialiasing off: the same steps without the antialiased rasterizer
+    scene->setAntialiasing(false);
+    const std::vector<double> zoomAliased = zoomSteps();
+    scene->setAntialiasing(true);
     scene->setZoom(66);
     settle();
-    step = 0;
-    const std::vector<double> zoom = timed(32, [&] {
-        const int before = counter.paints;
-        scene->setZoom(zooms[step++ % 8]);
-        untilPainted(counter, before);
-    });
+    const std::vector<double> zoom = zoomSteps();
     std::printf("zoom step (50-200 %%), to painted: median %.2f ms, max %.2f ms (target <= 16 ms)\n",
                 medianOf(zoom), maxOf(zoom));
     for (int k = 0; k < 8; ++k) {
-        std::vector<double> to, toUnlayered;
+        std::vector<double> to, toUnlayered, toAliased;
         for (size_t i = size_t(k); i < zoom.size(); i += 8) {
             to.push_back(zoom[i]);
             toUnlayered.push_back(zoomUnlayered[i]);
+            toAliased.push_back(zoomAliased[i]);
         }
-        std::printf("  step to %3.0f %%: median %.2f ms (every area painting itself: %.2f ms)\n", zooms[k],
-                    medianOf(to), medianOf(toUnlayered));
+        std::printf("  step to %3.0f %%: median %.2f ms (every area painting itself: %.2f ms; antialiasing off:"
+                    " %.2f ms)\n", zooms[k], medianOf(to), medianOf(toUnlayered), medianOf(toAliased));
+    }
+    std::printf("zoom step with antialiasing off: median %.2f ms\n", medianOf(zoomAliased));
+
+    // The floor of a zoom step: the areas in view at the new zoom painted by
+    // one painter straight into an image as large as the view, without the
+    // view, its items or the image. Painting areas at a new scale costs at
+    // least this on the toolkit's raster engine.
+    for (const double percent : {50.0, 66.0, 100.0, 200.0}) {
+        const double scale = percent / 100.0;
+        const QSize size = view.viewport()->size();
+        const QList<QGraphicsItem *> inView = scene->items(QRectF(0, 0, size.width() / scale, size.height() / scale),
+                                                           Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+        QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+        QStyleOptionGraphicsItem option;
+        int painted = 0;
+        for (const bool antialiased : {true, false}) {
+            const std::vector<double> ms = timed(10, [&] {
+                canvas.fill(Qt::white);
+                QPainter painter(&canvas);
+                painter.setRenderHint(QPainter::Antialiasing, antialiased);
+                painted = 0;
+                for (QGraphicsItem *item : inView) {
+                    if (auto *area = qgraphicsitem_cast<ULVSceneItem *>(item)) {
+                        painter.setTransform(area->sceneTransform() * QTransform::fromScale(scale, scale));
+                        area->paint(&painter, &option, nullptr);
+                        ++painted;
+                    }
+                }
+            });
+            std::printf("  %d areas in view at %3.0f %% painted alone, %s: median %.2f ms\n", painted, percent,
+                        antialiased ? "antialiased" : "aliased", medianOf(ms));
+        }
     }
     scene->updateFromModel(nullptr);
 
