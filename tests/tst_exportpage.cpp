@@ -242,6 +242,14 @@ void TestExportPage::surrogates()
     QCOMPARE(encodeHtmlPage(text, QStringLiteral("Windows-1251")), QByteArray("a&#128512;b&#65533;c"));
     QCOMPARE(encodeHtmlPage(text, QStringLiteral("UTF-8")),
              QByteArray("a\xf0\x9f\x98\x80" "b\xef\xbf\xbd" "c"));
+
+    // Characters Unicode lets renderers ignore are still characters of the
+    // page: a flag's tag sequence, an emoji style, a soft hyphen, an
+    // unassigned tag-block code point.
+    const QString ignorable = QStringLiteral("\U0001F3F4\U000E0067\U000E007F|\u2764\uFE0F|\u00AD|\U000E09E7");
+    const QByteArray references("&#127988;&#917607;&#917631;|&#10084;&#65039;|\xad|&#920039;");
+    QCOMPARE(encodeHtmlPage(ignorable, QStringLiteral("Windows-1251")), references);
+    QCOMPARE(encodeHtmlPage(ignorable, QStringLiteral("ISO-8859-1")), references);
 }
 
 void TestExportPage::tablesAgreeWithSystemConverter_data()

@@ -1,6 +1,7 @@
 #include "ulvencoding.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
 #include <QList>
@@ -725,6 +726,26 @@ bool canEncode(const QString &encoding)
     return isUtf8(encoding) || encoding == QLatin1StringView("x-user-defined") || openConverter(encoding) != nullptr;
 }
 
+namespace {
+
+// ICU's own escaping callback silently drops the characters Unicode marks as
+// default-ignorable (tag characters, variation selectors, the soft hyphen)
+// when the encoding has no byte for them: a flag's tag sequence or a chosen
+// emoji style would vanish from the page. Every character the encoding cannot
+// hold becomes a decimal character reference instead.
+void U_CALLCONV writeCharacterReference(const void *, UConverterFromUnicodeArgs *args, const UChar *, int32_t,
+                                        UChar32 codePoint, UConverterCallbackReason reason, UErrorCode *err)
+{
+    if (reason > UCNV_IRREGULAR)
+        return; // reset, close or clone: nothing to write
+    const QString reference = QStringLiteral("&#%1;").arg(codePoint);
+    const UChar *source = reinterpret_cast<const UChar *>(reference.utf16());
+    *err = U_ZERO_ERROR;
+    ucnv_cbFromUWriteUChars(args, &source, source + reference.size(), 0, err);
+}
+
+} // namespace
+
 QByteArray encodePageText(QStringView text, const QString &encoding)
 {
     // Lone halves of surrogate pairs are no characters: U+FFFD instead.
@@ -764,8 +785,7 @@ QByteArray encodePageText(QStringView text, const QString &encoding)
     if (!converter)
         return clean.toUtf8();
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC, nullptr, nullptr,
-                          &status);
+    ucnv_setFromUCallBack(converter.get(), writeCharacterReference, nullptr, nullptr, nullptr, &status);
     QByteArray out;
     out.resize(clean.size() * 2 + 16);
     for (;;) {
