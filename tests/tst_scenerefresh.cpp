@@ -42,6 +42,7 @@ private Q_SLOTS:
     void handlesKeepScreenSize();
     void cachedAreasPaintAsUncached_data();
     void cachedAreasPaintAsUncached();
+    void layerFollowsViewSize();
 
 private:
     int messages = 0;
@@ -678,6 +679,26 @@ void TestSceneRefresh::cachedAreasPaintAsUncached()
                                      .arg(c, 8, 16).arg(d, 8, 16)));
         }
     }
+}
+
+// The layer of areas is used while all the areas fit in a picture not much
+// larger than the view: a smaller window gives the areas back to themselves,
+// a larger one takes them in again.
+void TestSceneRefresh::layerFollowsViewSize()
+{
+    SceneFixture f;
+    f.addArea(ULV::RectShape, QStringLiteral("10,10,600,460"));
+    f.addArea(ULV::CircleShape, QStringLiteral("120,90,33"));
+    const auto layered = [&f] { return f.scene->areaLayer()->scene() ? f.scene->areaLayer()->areaCount() : 0; };
+    QTRY_COMPARE(layered(), 2);
+
+    f.view->resize(200, 150);
+    QTRY_COMPARE(layered(), 0);
+    for (ULVItem *area : f.shown->items())
+        QVERIFY(!area->sceneItem()->isLayered() && !(area->sceneItem()->flags() & QGraphicsItem::ItemHasNoContents));
+
+    f.view->resize(800, 600);
+    QTRY_COMPARE(layered(), 2);
 }
 
 QTEST_MAIN(TestSceneRefresh)

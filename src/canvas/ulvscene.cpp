@@ -91,6 +91,19 @@ ULVScene::ULVScene(QGraphicsView *view)
     m_cacheAgain->setInterval(300);
     connect(m_cacheAgain, &QTimer::timeout, this, &ULVScene::cacheAreas);
     m_areaLayer = std::make_unique<ULVAreaLayer>([this] { arrangeLiveAreas(); });
+    m_arrangeAgain = new QTimer(this);
+    m_arrangeAgain->setSingleShot(true);
+    m_arrangeAgain->setInterval(100);
+    connect(m_arrangeAgain, &QTimer::timeout, this, &ULVScene::arrangeLayers);
+    if (view)
+        view->viewport()->installEventFilter(this);
+}
+
+bool ULVScene::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_view && watched == m_view->viewport())
+        m_arrangeAgain->start();
+    return QGraphicsScene::eventFilter(watched, event);
 }
 
 ULVScene::~ULVScene()

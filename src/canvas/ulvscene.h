@@ -149,6 +149,9 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
     void wheelEvent(QGraphicsSceneWheelEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    // Watches the view's viewport: how large a layer of areas may be
+    // depends on its size.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void cacheAreas();
@@ -229,6 +232,7 @@ private:
     // In the scene while it paints areas; the areas it paints point to it.
     std::unique_ptr<ULVAreaLayer> m_areaLayer;
     bool m_layering = true;
+    QTimer *m_arrangeAgain = nullptr; // after the viewport's size settles
     QVector<QPointer<ULVSceneItem>> m_liveAreas; // see liveAreas()
     QMenu *m_contextMenu = nullptr;
     int m_smoothing = -1;                // the shown document's smoothing level
