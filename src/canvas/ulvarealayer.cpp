@@ -42,13 +42,7 @@ bool ULVAreaLayer::fits(const QRectF &sceneBounds, double scale, qint64 maxPixel
 void ULVAreaLayer::takeArea(ULVSceneItem *area)
 {
     ++m_count;
-    const QRectF place = area->sceneBoundingRect();
-    area->setLayerPlace(place);
-    if (!m_bounds.contains(place)) {
-        prepareGeometryChange();
-        m_bounds = m_bounds.isNull() ? place : m_bounds.united(place);
-    }
-    invalidate(place);
+    place(area);
 }
 
 void ULVAreaLayer::releaseArea(ULVSceneItem *area)
@@ -61,12 +55,22 @@ void ULVAreaLayer::areaChanged(ULVSceneItem *area)
 {
     if (area->isLayered()) {
         invalidate(area->layerPlace());
-        --m_count; // taken in again at its new place
-        takeArea(area);
+        place(area);
     }
     // which areas must paint themselves may change with any move
     if (m_liveAreaChanged)
         m_liveAreaChanged();
+}
+
+void ULVAreaLayer::place(ULVSceneItem *area)
+{
+    const QRectF where = area->sceneBoundingRect();
+    area->setLayerPlace(where);
+    if (!m_bounds.contains(where)) {
+        prepareGeometryChange();
+        m_bounds = m_bounds.isNull() ? where : m_bounds.united(where);
+    }
+    invalidate(where);
 }
 
 void ULVAreaLayer::setViewScale(double scale)

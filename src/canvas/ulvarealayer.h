@@ -61,6 +61,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
+    // Notes where a layered area now is and marks that place to be painted.
+    void place(ULVSceneItem *area);
     // Marks a scene rectangle of the picture to be painted again.
     void invalidate(const QRectF &sceneRect);
     void repaintDirty();
