@@ -335,6 +335,33 @@ private Q_SLOTS:
         QVERIFY(!seen.contains(other.revision()));
     }
 
+    // The first snapshot is the state the history starts at, whether or not
+    // the file's code taken before is still the present code.
+    void firstSnapshotIsThePresentCode_data()
+    {
+        QTest::addColumn<bool>("readAgain");
+        QTest::newRow("just read from its file") << false;
+        QTest::newRow("read again after") << true;
+    }
+
+    void firstSnapshotIsThePresentCode()
+    {
+        QFETCH(bool, readAgain);
+        ULVModel model;
+        QVERIFY(model.readCode(QStringLiteral("<img usemap=\"#m\"/><map><area shape=\"rect\" coords=\"1,1,4,4\"/></map>")));
+        model.setFileName(m_dir.filePath(QStringLiteral("m.map")));
+        model.setSaved(true);
+        if (readAgain)
+            QVERIFY(model.readCode(QStringLiteral("<img usemap=\"#m\"/><map><area shape=\"circle\" coords=\"9,9,3\"/></map>")));
+        const QString started = model.code(true);
+        model.startHistory();
+        drawRect(model, 1);
+        model.undo();
+        QCOMPARE(model.code(true), started);
+        QCOMPARE(model.isSaved(), !readAgain);
+        QVERIFY(!model.canUndo());
+    }
+
     void emptyHistoryDoesNothing()
     {
         ULVModel model;

@@ -22,7 +22,11 @@ QString ULVHistory::unpack(const QByteArray &packed)
 
 bool ULVHistory::push(const QString &snapshot)
 {
-    QByteArray packed = pack(snapshot);
+    return pushPacked(pack(snapshot));
+}
+
+bool ULVHistory::pushPacked(QByteArray packed)
+{
     if (!m_list.isEmpty() && packed == m_list.at(m_index))
         return false;
     while (m_index < m_list.size() - 1)

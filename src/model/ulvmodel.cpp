@@ -191,6 +191,7 @@ void ULVModel::setSaved(bool saved)
     m_saved = saved;
     if (saved) {
         m_savedCode = ULVHistory::pack(code(true));
+        m_savedRevision = m_revision;
         shareSavedCode();
     }
 }
@@ -241,10 +242,17 @@ void ULVModel::recordChange(ULV::ChangeOrigin origin, ULV::ChangeDetail detail)
 
 void ULVModel::startHistory()
 {
-    if (m_history.isEmpty()) {
-        m_history.push(code(true));
-        shareSavedCode();
+    if (!m_history.isEmpty())
+        return;
+    // Just after setSaved(true), as when a file is opened, the code the file
+    // holds is the present code: writing a large map's code again would
+    // cost as much as reading it.
+    if (m_saved && m_savedRevision == m_revision && !m_savedCode.isEmpty()) {
+        m_history.pushPacked(m_savedCode);
+        return;
     }
+    m_history.push(code(true));
+    shareSavedCode();
 }
 
 bool ULVModel::canUndo() const

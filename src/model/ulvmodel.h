@@ -234,6 +234,8 @@ private:
     // Packed map code at the last read from or write to the file; empty when
     // the document has never equalled a file.
     QByteArray m_savedCode;
+    // The revision m_savedCode was taken at.
+    quint64 m_savedRevision = 0;
     // Length of the last map code written, to size the next one at once.
     mutable qsizetype m_codeSizeHint = 0;
 };
