@@ -16,6 +16,7 @@
 #include "ulvsceneitem.h"
 #include "ulvtextfile.h"
 #include "ulvchecker.h"
+#include "ulvheap.h"
 #include "ulvhtmlpage.h"
 #include "ulvpagedocument.h"
 #include "ulvpaths.h"
@@ -749,6 +750,7 @@ int ulvCliMain(int argc, char **argv)
         QString error;
         if (!parseArguments(args.mid(1), c.valued, c.flags, &parsed, &error))
             return failWith(QStringLiteral("%1: %2 (try ulvane-cli %1 --help)").arg(command, error));
+        const ULVHeapReserve reserve(parsed.files);
         return c.run(parsed);
     }
     return failWith(QStringLiteral("unknown command \"%1\" (try --help)").arg(command));

@@ -6,6 +6,7 @@
 #include "ulvautosave.h"
 #include "ulvfiletype.h"
 #include "ulvhtmldialog.h"
+#include "ulvheap.h"
 #include "ulvhtmlviewer.h"
 #include "ulvimagetypes.h"
 #include "ulvitem.h"
@@ -127,6 +128,7 @@ void ULVControler::openPageFile(const QString &path)
         return;
     recentDocuments->addFile(path); // listed even when reading fails
 
+    const ULVHeapReserve reserve(QStringList{path});
     std::optional<ULVBusyCursor> busy(std::in_place);
     std::vector<std::unique_ptr<ULVModel>> documents;
     QVector<ULVHiddenArea> hidden;
@@ -165,6 +167,7 @@ void ULVControler::openMapFile(const QString &path)
         return;
     recentDocuments->addFile(path); // listed even when reading fails
 
+    const ULVHeapReserve reserve(QStringList{path});
     auto document = std::make_unique<ULVModel>();
     std::optional<ULVBusyCursor> busy(std::in_place);
     QString text = readTextFile(path);
