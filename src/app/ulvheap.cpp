@@ -2,6 +2,18 @@
 
 #include <QFileInfo>
 
+#if defined(__GLIBC__) && defined(__linux__)
+#include <QFile>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+#endif
+
 namespace {
 
 // An open map takes about this many times its file's size: its text several
@@ -22,16 +34,6 @@ std::size_t openedSize(const QStringList &files)
 ULVHeapReserve::ULVHeapReserve(const QStringList &files) : ULVHeapReserve(openedSize(files)) {}
 
 #if defined(__GLIBC__) && defined(__linux__)
-
-#include <QFile>
-
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
