@@ -38,9 +38,14 @@ ULVHeapReserve::ULVHeapReserve(const QStringList &files) : ULVHeapReserve(opened
 namespace {
 
 // The size of a huge page when the kernel gives them on request, else 0.
+// Also 0 under strict overcommit, where room taken ahead counts against
+// what every process may commit.
 std::size_t hugePageSize()
 {
     static const std::size_t size = [] {
+        QFile overcommit(QStringLiteral("/proc/sys/vm/overcommit_memory"));
+        if (overcommit.open(QIODevice::ReadOnly) && overcommit.readAll().trimmed() == "2")
+            return std::size_t(0);
         QFile enabled(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
         if (!enabled.open(QIODevice::ReadOnly) || enabled.readAll().contains("[never]"))
             return std::size_t(0);
