@@ -377,6 +377,9 @@ void TestAreasList::clickingFindingSelectsArea()
     QCOMPARE(panel->findings().at(0).area, 2);
     QCOMPARE(panel->findings().at(1).area, 3);
     QTreeView *view = panel->view();
+    // a finding names its area by number and alt, else title
+    QCOMPARE(view->model()->index(0, ULVFindingsTableModel::AreaColumn).data().toString(), QStringLiteral("Zone 3 · C"));
+    QCOMPARE(view->model()->index(1, ULVFindingsTableModel::AreaColumn).data().toString(), QStringLiteral("Zone 4"));
     const QRect row = view->visualRect(view->model()->index(1, 2));
     QVERIFY(row.isValid());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());

@@ -71,7 +71,7 @@ QVariant ULVFindingsTableModel::data(const QModelIndex &index, int role) const
         break;
     case AreaColumn:
         if (role == Qt::DisplayRole)
-            return finding.area < 0 ? tr("Image") : m_areaNames.value(finding.area);
+            return finding.area < 0 ? tr("Image") : areaName(finding.area);
         break;
     case MessageColumn:
         if (role == Qt::DisplayRole)
@@ -100,12 +100,28 @@ QVariant ULVFindingsTableModel::headerData(int section, Qt::Orientation orientat
     }
 }
 
-void ULVFindingsTableModel::setFindings(const QVector<ULVFinding> &findings, const QStringList &areaNames)
+void ULVFindingsTableModel::setFindings(const QVector<ULVFinding> &findings, const ULVModel *model)
 {
     beginResetModel();
     m_findings = findings;
-    m_areaNames = areaNames;
+    m_model = model;
     endResetModel();
+}
+
+// Worked out when shown: kept for every area at each run, the names (with the
+// areas' alternative texts) of a large map took as much memory as its code.
+// The panel runs again after every change to the code, alt and title included.
+QString ULVFindingsTableModel::areaName(int area) const
+{
+    const QString number = ULVChecksPanel::tr("Zone %1").arg(area + 1);
+    const QVector<ULVItem *> items = m_model ? m_model->items() : QVector<ULVItem *>();
+    if (area >= items.size())
+        return number;
+    const ULVItem *item = items.at(area);
+    QString text = item->attribute(ULV::ATTR_ALT).simplified();
+    if (text.isEmpty())
+        text = item->attribute(ULV::ATTR_TITLE).simplified();
+    return text.isEmpty() ? number : number + QStringLiteral(" · ") + text;
 }
 
 // ---- panel ----------------------------------------------------------------------
@@ -188,19 +204,9 @@ void ULVChecksPanel::run()
     m_checkedModel = model;
     m_checkedCode = model && !model->history().isEmpty() ? model->history().currentPacked() : QByteArray();
     QVector<ULVFinding> findings;
-    QStringList names;
-    if (model) {
+    if (model)
         findings = m_checker.check(*model);
-        const QVector<ULVItem *> items = model->items();
-        names.reserve(items.size());
-        for (int i = 0; i < items.size(); ++i) {
-            QString text = items.at(i)->attribute(ULV::ATTR_ALT).simplified();
-            if (text.isEmpty())
-                text = items.at(i)->attribute(ULV::ATTR_TITLE).simplified();
-            names << (text.isEmpty() ? tr("Zone %1").arg(i + 1) : tr("Zone %1").arg(i + 1) + QStringLiteral(" · ") + text);
-        }
-    }
-    m_table->setFindings(findings, names);
+    m_table->setFindings(findings, model);
     Q_EMIT findingsChanged(findings);
 }
 

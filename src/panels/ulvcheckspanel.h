@@ -28,13 +28,15 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // areaNames: the text shown for each area, by index.
-    void setFindings(const QVector<ULVFinding> &findings, const QStringList &areaNames);
+    // model: the document checked, whose areas the findings name.
+    void setFindings(const QVector<ULVFinding> &findings, const ULVModel *model);
     const QVector<ULVFinding> &findings() const { return m_findings; }
 
 private:
+    QString areaName(int area) const;
+
     QVector<ULVFinding> m_findings;
-    QStringList m_areaNames;
+    QPointer<const ULVModel> m_model;
 };
 
 // The checks dock: runs the map checker on the current document after each
