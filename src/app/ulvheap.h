@@ -16,7 +16,10 @@
 // huge pages turned off, a small burst) it does nothing.
 //
 // The room not used is given back to the system when the reserve ends; what
-// was used stays the program's as any allocation does.
+// was used stays the program's as any allocation does. From the first reserve
+// on, blocks of up to 32 MB come from the heap rather than from mappings of
+// their own, as glibc's adaptive threshold makes them anyway once a block of
+// that size has been freed.
 class ULVHeapReserve
 {
 public:
