@@ -8,6 +8,7 @@
 
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -261,13 +262,15 @@ void TestHTMLViewer::strayCurrentItemMarksMapLine()
 void TestHTMLViewer::changedTextEqualsFreshView_data()
 {
     QTest::addColumn<int>("change");
-    QTest::newRow("one value") << 0;
-    QTest::newRow("area added") << 1;
-    QTest::newRow("area removed") << 2;
-    QTest::newRow("image attribute") << 3;
-    QTest::newRow("text set by hand in between") << 4;
-    QTest::newRow("nothing") << 5;
-    QTest::newRow("value with carriage return") << 6;
+    // how the document changes: 0 not at all, 1 in a part, 2 whole
+    QTest::addColumn<int>("replaced");
+    QTest::newRow("one value") << 0 << 1;
+    QTest::newRow("area added") << 1 << 1;
+    QTest::newRow("area removed") << 2 << 1;
+    QTest::newRow("image attribute") << 3 << 1;
+    QTest::newRow("text set by hand in between") << 4 << 2;
+    QTest::newRow("nothing") << 5 << 0;
+    QTest::newRow("value with carriage return") << 6 << 1;
 }
 
 // However the viewer updates its text, it shows what a fresh viewer shows:
@@ -275,11 +278,13 @@ void TestHTMLViewer::changedTextEqualsFreshView_data()
 void TestHTMLViewer::changedTextEqualsFreshView()
 {
     QFETCH(int, change);
+    QFETCH(int, replaced);
     ULVModel model;
     fillDocument(model, 30);
     model.setCurrentItem(model.items().at(5));
     ULVHTMLViewer viewer;
     viewer.updateFromModel(&model);
+    const int shownLength = viewer.document()->characterCount();
 
     const QVector<ULVItem *> items = model.items();
     switch (change) {
@@ -305,7 +310,18 @@ void TestHTMLViewer::changedTextEqualsFreshView()
     default:
         break;
     }
+    QSignalSpy changes(viewer.document(), &QTextDocument::contentsChange);
     viewer.updateFromModel(&model);
+    // a change of a line replaces about that line, not the whole text
+    int largest = 0;
+    for (const QList<QVariant> &change : std::as_const(changes))
+        largest = qMax(largest, qMax(change.at(1).toInt(), change.at(2).toInt()));
+    if (replaced == 0)
+        QCOMPARE(changes.size(), 0);
+    else if (replaced == 1)
+        QVERIFY2(largest > 0 && largest < shownLength / 4, qPrintable(QString::number(largest)));
+    else
+        QVERIFY2(largest >= viewer.document()->characterCount() - 1, qPrintable(QString::number(largest)));
 
     ULVHTMLViewer fresh;
     fresh.updateFromModel(&model);

@@ -145,25 +145,32 @@ void ULVHTMLViewer::updateFromModel(ULVModel *model)
 void ULVHTMLViewer::replaceText(const QString &text, bool whole)
 {
     Page &page = *m_page;
-    const QString old = page.shownTextValid ? page.shownText : QString();
-    if (!whole && page.shownTextValid && old == text)
-        return;
+    const bool diff = !whole && page.shownTextValid;
+    // The text shown is read back from the document to be compared: a copy
+    // kept beside the document doubled what a large map's code costs to show.
+    // The document ends its lines in paragraph separators.
+    const QString old = diff ? page.document->toRawText() : QString();
+    const auto same = [](QChar shown, QChar put) {
+        return shown == put || (shown == QChar::ParagraphSeparator && put == u'\n');
+    };
 
     const qsizetype oldLength = old.size();
     const qsizetype newLength = text.size();
     const qsizetype common = qMin(oldLength, newLength);
     qsizetype prefix = 0;
-    if (!whole && page.shownTextValid) {
+    if (diff) {
         const QChar *a = old.constData();
         const QChar *b = text.constData();
-        while (prefix < common && a[prefix] == b[prefix])
+        while (prefix < common && same(a[prefix], b[prefix]))
             ++prefix;
+        if (prefix == oldLength && prefix == newLength)
+            return;
     }
     qsizetype suffix = 0;
-    if (!whole && page.shownTextValid) {
+    if (diff) {
         const QChar *a = old.constData() + oldLength;
         const QChar *b = text.constData() + newLength;
-        while (suffix < common - prefix && a[-1 - suffix] == b[-1 - suffix])
+        while (suffix < common - prefix && same(a[-1 - suffix], b[-1 - suffix]))
             ++suffix;
     }
 
@@ -178,7 +185,7 @@ void ULVHTMLViewer::replaceText(const QString &text, bool whole)
 
     m_replacing = true;
     const QStringView inserted = QStringView(text).mid(prefix, newLength - prefix - suffix);
-    if (whole || !page.shownTextValid || (prefix + suffix) * 2 < newLength || !storedAsIs(inserted)) {
+    if (!diff || (prefix + suffix) * 2 < newLength || !storedAsIs(inserted)) {
         setPlainText(text);
     } else {
         QTextCursor cursor(document());
@@ -190,7 +197,6 @@ void ULVHTMLViewer::replaceText(const QString &text, bool whole)
     }
     m_replacing = false;
 
-    page.shownText = text;
     page.shownTextValid = storedAsIs(text);
 }
 

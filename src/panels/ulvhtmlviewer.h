@@ -50,9 +50,8 @@ private:
     struct Page {
         QTextDocument *document = nullptr;         // a child of the viewer
         ULVHTMLHighLighter *highLighter = nullptr; // owned by the document
-        // The text replaceText last put in place, while nothing else has
-        // changed the document since.
-        QString shownText;
+        // True while the document holds the text replaceText last put in
+        // place, each line a paragraph, and nothing else has changed it.
         bool shownTextValid = false;
         // The map's revision that text is the code of (0: none).
         quint64 revision = 0;
