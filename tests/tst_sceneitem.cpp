@@ -7,6 +7,11 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
+#include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "ulvsceneitem.h"
 #include "ulvsceneitempolygonpoint.h"
@@ -19,6 +24,33 @@ class TestSceneItem : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // Areas of one colour share their outline pen: made black, then given
+    // the map's colour, two thousand red areas hold no pen of their own,
+    // where areas of two thousand colours must.
+    void areasOfOneColourShareTheirPen()
+    {
+#ifdef __GLIBC__
+        const auto heldFor = [](bool oneColour) -> qint64 {
+            std::vector<std::unique_ptr<ULVSceneItem>> items;
+            items.reserve(2000);
+            const size_t before = mallinfo2().uordblks;
+            for (int k = 0; k < 2000; ++k) {
+                items.push_back(std::make_unique<ULVSceneItem>(1));
+                items.back()->setPen(QPen(oneColour ? QColor(Qt::red) : QColor::fromRgb(QRgb(0xff000000u | uint(k)))));
+            }
+            return qint64(mallinfo2().uordblks) - qint64(before);
+        };
+        const qint64 shared = heldFor(true);
+        const qint64 own = heldFor(false);
+        if (shared <= 0)
+            QSKIP("the allocator does not report its use (a sanitizer's)");
+        // a pen of one's own is a QPen's data and its brush's: over 150 bytes
+        QVERIFY2(own - shared > 2000 * 150, qPrintable(QStringLiteral("%1 against %2").arg(shared).arg(own)));
+#else
+        QSKIP("measured with glibc's allocator statistics");
+#endif
+    }
 
     // The text rules themselves are tested in tst_geometry; here, that the item
     // takes the geometry of an accepted text and keeps its own otherwise.

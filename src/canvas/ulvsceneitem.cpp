@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +42,23 @@ const QBrush &areaFill(bool current)
     static const QBrush normal(QColor(0, 0, 0, 10));
     static const QBrush highlighted(QColor(0, 0, 0, 30));
     return current ? highlighted : normal;
+}
+
+// A map uses few outline colours: its areas share a pen of each rather than
+// each holding its own copy. A few are remembered, since every item is made
+// with a black pen before the reader gives it its colour.
+const QPen &sharedOutline(const QPen &outline)
+{
+    static std::array<QPen, 8> pens;
+    static std::size_t next = 0;
+    for (const QPen &pen : pens) {
+        if (pen == outline)
+            return pen;
+    }
+    QPen &taken = pens[next];
+    next = (next + 1) % pens.size();
+    taken = outline;
+    return taken;
 }
 
 // Steps of the keyboard and handle drags saturate rather than overflow.
@@ -79,14 +97,7 @@ void ULVSceneItem::setPen(const QPen &pen)
     QPen outline(pen);
     outline.setWidth(0);
     outline.setCosmetic(true);
-    // Areas come in runs of one colour: they share one pen rather than each
-    // holding its own copy.
-    static QPen lastOutline;
-    if (outline == lastOutline)
-        outline = lastOutline;
-    else
-        lastOutline = outline;
-    QAbstractGraphicsShapeItem::setPen(outline);
+    QAbstractGraphicsShapeItem::setPen(sharedOutline(outline));
     noteChange();
 }
 
