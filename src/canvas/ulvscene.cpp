@@ -156,9 +156,13 @@ void ULVScene::setCurrentItem(ULVSceneItem *item)
 
 void ULVScene::reportItemChanges()
 {
-    ULVSceneItem *item = qobject_cast<ULVSceneItem *>(sender());
-    if (!item)
-        item = m_currentItem;
+    areaReshaped(m_currentItem);
+}
+
+// Items call this themselves rather than through a signal: a connection for
+// each of a large map's areas cost more memory than its outline pens.
+void ULVScene::areaReshaped(ULVSceneItem *item)
+{
     if (!item || !m_model)
         return;
     if (ULVItem *area = m_model->itemForSceneItem(item)) {
@@ -181,7 +185,6 @@ void ULVScene::addNewItem(ULVSceneItem *item)
         delete item;
         return;
     }
-    connect(item, &ULVSceneItem::resized, this, &ULVScene::reportItemChanges, Qt::UniqueConnection);
     ULVItem *area = ULVItem::forShape(item).release(); // owned by the document from addItem on
     m_model->addItem(area);
     m_model->setCurrentItem(area);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "ulvviewscale.h"
+#include "ulvareahost.h"
 
 class QGraphicsLineItem;
 class QGraphicsView;
@@ -60,7 +60,7 @@ int freeHandSamplingPeriod(int smoothingLevel);
 // The canvas: shows the current document's image and its areas, and turns
 // mouse and keyboard input into edits of the document, each recorded as a
 // change coming from the canvas.
-class ULVScene : public QGraphicsScene, public ULVViewScaleSource
+class ULVScene : public QGraphicsScene, public ULVAreaHost
 {
     Q_OBJECT
 
@@ -98,6 +98,7 @@ public:
     int tool() const { return m_tool; }
     double zoom() const { return m_zoom; }
     double viewScale() const override { return m_zoom / 100.0; }
+    void areaReshaped(ULVSceneItem *area) override;
     QPen pen() const { return m_pen; }
     // Mouse moves per freehand vertex, from the shown document's smoothing level.
     int samplingPeriod() const { return freeHandSamplingPeriod(m_smoothing); }
@@ -131,7 +132,7 @@ public:
     QPointF snapPoint(const QPointF &p, const ULVSceneItem *except = nullptr);
 
 public Q_SLOTS:
-    // Writes an item's coords into its area and records the change.
+    // Writes the current item's coords into its area and records the change.
     void reportItemChanges();
 
 Q_SIGNALS:

@@ -151,12 +151,10 @@ void ULVScene::updateFromModel(ULVModel *model)
 void ULVScene::showItem(ULVSceneItem *item)
 {
     addItem(item);
-    connect(item, &ULVSceneItem::resized, this, &ULVScene::reportItemChanges, Qt::UniqueConnection);
 }
 
 void ULVScene::hideItem(ULVSceneItem *item)
 {
-    disconnect(item, &ULVSceneItem::resized, this, &ULVScene::reportItemChanges);
     removeItem(item);
 }
 

@@ -15,7 +15,7 @@
 #include "ulvpaths.h"
 #include "ulvsceneitempolygonpoint.h"
 #include "ulvsceneitemresizer.h"
-#include "ulvviewscale.h"
+#include "ulvareahost.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ QVariant ULVSceneItem::itemChange(GraphicsItemChange change, const QVariant &val
     if (change == ItemSceneHasChanged && scene()) {
         // Handles are sized for the view of the scene the item joins.
         double scale = 1.0;
-        if (const auto *canvas = dynamic_cast<const ULVViewScaleSource *>(scene()))
+        if (const auto *canvas = dynamic_cast<const ULVAreaHost *>(scene()))
             scale = canvas->viewScale();
         else if (!scene()->views().isEmpty())
             scale = scene()->views().constFirst()->transform().m11();
@@ -378,6 +378,8 @@ void ULVSceneItem::initResize()
 
 void ULVSceneItem::emitResized()
 {
+    if (auto *host = dynamic_cast<ULVAreaHost *>(scene()))
+        host->areaReshaped(this);
     Q_EMIT resized();
 }
 
