@@ -84,10 +84,13 @@ void TestHeapReserve::unusedRoomGoesBack()
 {
     const std::uintptr_t before = heapEnd();
     {
-        const ULVHeapReserve reserve(512 * 1024 * 1024);
+        // more than the most room: taken at once, up to the most
+        const ULVHeapReserve reserve(std::size_t(4) << 30);
         if (reserve.marked() == 0)
             QSKIP("no huge pages on request here (turned off, or another allocator)");
-        QVERIFY(heapEnd() - before >= 256u * 1024 * 1024);
+        const std::uintptr_t grown = heapEnd() - before;
+        QVERIFY2(grown >= ULVHeapReserve::LargestRoom / 2 && grown <= ULVHeapReserve::LargestRoom + (8u << 20),
+                 qPrintable(QString::number(grown >> 20)));
     }
     // the next block freed at the top of the heap gives the room back
     void *volatile block = std::malloc(300 * 1024);

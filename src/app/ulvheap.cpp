@@ -62,7 +62,6 @@ std::size_t hugePageSize()
 constexpr int DefaultTopPad = 128 * 1024;
 // glibc's largest threshold for serving a block from its own mapping.
 constexpr int LargestHeapBlock = 32 * 1024 * 1024;
-constexpr std::size_t LargestReserve = std::size_t(1) << 30;
 constexpr std::size_t MostBlocksTaken = 64;
 
 } // namespace
@@ -77,7 +76,7 @@ ULVHeapReserve::ULVHeapReserve(std::size_t bytes)
     mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
     // The heap grows by `bytes` at its next growth, which the blocks below
     // bring about; freeing them keeps the room, since the pad is kept.
-    mallopt(M_TOP_PAD, int(std::min(bytes, LargestReserve)));
+    mallopt(M_TOP_PAD, int(std::min(bytes, ULVHeapReserve::LargestRoom)));
     // Blocks of a huge page are taken until the heap grows: the first ones may
     // come from room freed earlier (a map closed), which is already the
     // program's and costs no fault.
