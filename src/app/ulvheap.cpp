@@ -74,8 +74,9 @@ ULVHeapReserve::ULVHeapReserve(std::size_t bytes)
     // The map's text and its copies are blocks of megabytes: from the heap,
     // they land in the room made here rather than in fresh mappings.
     mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
-    // The heap grows by `bytes` at its next growth, which the blocks below
-    // bring about; freeing them keeps the room, since the pad is kept.
+    // The heap grows by the room (`bytes`, up to LargestRoom) at its next
+    // growth, which the blocks below bring about; freeing them keeps the
+    // room, since the pad is kept.
     mallopt(M_TOP_PAD, int(std::min(bytes, ULVHeapReserve::LargestRoom)));
     // Blocks of a huge page are taken until the heap grows: the first ones may
     // come from room freed earlier (a map closed), which is already the
