@@ -32,9 +32,9 @@ public:
     ULVHeapReserve &operator=(const ULVHeapReserve &) = delete;
 
     // The most room taken. A larger room saves more faults on a huge map but
-    // raises its peak memory: on a 58 MB map, a room of 1 GB took 45 % off the
-    // processor time of opening and added 130 MB to the peak; 256 MB takes
-    // off a third and adds 35 MB.
+    // raises its peak memory: on a 58 MB map, a room of 1 GB took about 40 %
+    // off the processor time of opening and added 130 MB to the peak; 256 MB
+    // takes off about 30 % and adds 35 MB.
     static constexpr std::size_t LargestRoom = std::size_t(256) << 20;
 
     // Bytes marked for huge pages (0 when nothing was done).
