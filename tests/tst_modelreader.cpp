@@ -344,6 +344,12 @@ private Q_SLOTS:
         QTest::newRow("xml declaration inside") << "<?xml version=\"1.0\"?><img/>";
         QTest::newRow("duplicate attribute") << "<img alt=\"a\" alt=\"b\"/>";
         QTest::newRow("unquoted value") << "<map>\n<area shape=rect/>\n</map>";
+        // long code is read in slices: an error far into it keeps its place
+        QString longCode = QStringLiteral("<img/>\n<map>\n");
+        for (int i = 0; i < 3000; ++i)
+            longCode += QStringLiteral("<area coords=\"0,0,9,9\" alt=\"area %1\"/>\n").arg(i);
+        QTest::newRow("bad nesting after 3,000 lines") << longCode + QStringLiteral("<area></map>");
+        QTest::newRow("cut off after 3,000 lines") << longCode;
     }
 
     // A text that does not parse changes nothing, and the error is the one the
@@ -376,6 +382,50 @@ private Q_SLOTS:
         QCOMPARE(column, domColumn);
         // Null out-parameters are allowed.
         QVERIFY(!model.readCode(code, nullptr, nullptr, nullptr));
+    }
+
+    void longCodeReadsWhole_data()
+    {
+        QTest::addColumn<int>("shift");
+        QTest::newRow("pair before a slice end") << -1;
+        QTest::newRow("pair across a slice end") << 0;
+        QTest::newRow("pair after a slice end") << 1;
+    }
+
+    // Long code reaches the reader in slices of 64K characters: a character
+    // of two UTF-16 units at a slice's end, and elements across it, read as
+    // in short code.
+    void longCodeReadsWhole()
+    {
+        QFETCH(int, shift);
+        constexpr int Slice = 64 * 1024;
+        const auto plainArea = [](int i) {
+            return QStringLiteral("<area shape=\"rect\" coords=\"%1,0,%2,9\" href=\"#a%1\" alt=\"zone %1\"/>\n")
+                .arg(i)
+                .arg(i + 9);
+        };
+        QString code = QStringLiteral("<img src=\"plan.png\" alt=\"plan\"/>\n<map name=\"plan\">\n");
+        int count = 0;
+        while (code.size() < Slice - 200)
+            code += plainArea(count++);
+        // the high half of the globe lands at Slice - 1 + shift
+        const QString head = QStringLiteral("<area shape=\"rect\" coords=\"0,0,5,5\" alt=\"");
+        const QString alt = QString(Slice - 1 + shift - int(code.size() + head.size()), u'a')
+            + QString::fromUtf8("\xF0\x9F\x8C\x8D");
+        code += head + alt + QStringLiteral("\"/>\n");
+        const int special = count++;
+        while (code.size() < 3 * Slice)
+            code += plainArea(count++);
+        code += QStringLiteral("</map>\n");
+
+        ULVModel model;
+        QString message;
+        QVERIFY2(model.readCode(code, &message, nullptr, nullptr), qPrintable(message));
+        QCOMPARE(model.items().size(), count);
+        QCOMPARE(area(model, special)->attribute(QStringLiteral("alt")), alt);
+        QCOMPARE(area(model, count - 1)->attribute(QStringLiteral("href")), QStringLiteral("#a%1").arg(count - 1));
+        QCOMPARE(area(model, count - 1)->sceneItem()->coords(),
+                 QStringLiteral("%1,0,%2,9").arg(count - 1).arg(count + 8));
     }
 
     void shapeTypeFromName_data()

@@ -126,11 +126,31 @@ std::unique_ptr<ULVItem> makeArea(const QXmlStreamAttributes &attributes)
 
 bool ULVModel::readCode(const QString &code, QString *errorMessage, int *errorLine, int *errorColumn)
 {
-    // Map code is a fragment with two top-level elements: wrap it. No line
-    // break is added, so line numbers are those of the code itself.
-    const QString wrapped = QLatin1StringView("<root>") + code + QLatin1StringView("</root>");
-    QXmlStreamReader reader(wrapped);
+    // Map code is a fragment with two top-level elements: it is read inside a
+    // root element. No line break is added, so line numbers are those of the
+    // code itself. The code goes to the reader in slices: given at once, the
+    // reader would hold a UTF-8 copy and a decoded copy of all of it, which
+    // with the wrapped copy made a large map's reading peak at four times
+    // the size of its text.
+    QXmlStreamReader reader;
     reader.setNamespaceProcessing(false);
+    reader.addData(QStringLiteral("<root>"));
+    qsizetype fed = 0;
+    bool closed = false;
+    const auto feed = [&code, &fed, &closed, &reader] {
+        if (fed == code.size()) {
+            reader.addData(QStringLiteral("</root>"));
+            closed = true;
+            return;
+        }
+        constexpr qsizetype Slice = 64 * 1024;
+        qsizetype length = qMin(Slice, code.size() - fed);
+        if (fed + length < code.size() && code.at(fed + length - 1).isHighSurrogate())
+            --length; // the pair goes whole into the next slice
+        reader.addData(QString::fromRawData(code.constData() + fed, length));
+        fed += length;
+    };
+    feed();
 
     // Everything is built aside and only put in place once the whole text
     // parsed, so that a text that does not parse leaves the document as it was.
@@ -141,8 +161,17 @@ bool ULVModel::readCode(const QString &code, QString *errorMessage, int *errorLi
     bool mapDone = false;  // its end tag was read
     std::vector<std::unique_ptr<ULVItem>> areas;
 
-    while (!reader.atEnd()) {
+    for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            // the reader asks for more until the root is closed
+            if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || closed)
+                break;
+            feed();
+            continue;
+        }
+        if (reader.atEnd())
+            break;
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
             const QStringView name = reader.qualifiedName();
