@@ -229,6 +229,8 @@ public:
                                  return a.severity < b.severity;
                              return order.indexOf(a.check) < order.indexOf(b.check);
                          });
+        // kept for as long as the document is shown: no room for more
+        m_findings.squeeze();
         return m_findings;
     }
 
@@ -240,7 +242,12 @@ private:
         ULVFinding finding;
         finding.severity = ULVChecker::severityOf(check);
         finding.check = check;
-        finding.message = message;
+        // Many areas get the same sentence from one check (the same missing
+        // text, targets of one size): they share one string.
+        QString &last = m_lastMessages[check];
+        if (last != message)
+            last = message;
+        finding.message = last;
         finding.area = area;
         finding.otherArea = otherArea;
         finding.rule = ULVChecker::ruleOf(check);
@@ -424,6 +431,7 @@ private:
     const ULVHitTester m_hits;
     QRect m_imageRect; // null when the image's size is unknown
     QVector<ULVFinding> m_findings;
+    QHash<QString, QString> m_lastMessages; // by check
 };
 
 } // namespace

@@ -274,9 +274,15 @@ void ULVAreasTableModel::refresh(const ULVModel *model)
         }
         if (newMiddle > 0) {
             beginInsertRows(QModelIndex(), prefix, prefix + newMiddle - 1);
-            m_rows.insert(prefix, newMiddle, Row());
-            for (int i = 0; i < newMiddle; ++i)
-                m_rows[prefix + i] = rows.at(prefix + i);
+            if (m_rows.isEmpty()) {
+                // all rows are new (another document): the list takes them
+                // as built, without the room growing an insert would leave
+                m_rows = std::move(rows);
+            } else {
+                m_rows.insert(prefix, newMiddle, Row());
+                for (int i = 0; i < newMiddle; ++i)
+                    m_rows[prefix + i] = rows.at(prefix + i);
+            }
             endInsertRows();
         }
     }
