@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -242,12 +243,9 @@ private:
         ULVFinding finding;
         finding.severity = ULVChecker::severityOf(check);
         finding.check = check;
-        // Many areas get the same sentence from one check (the same missing
-        // text, targets of one size): they share one string.
-        QString &last = m_lastMessages[check];
-        if (last != message)
-            last = message;
-        finding.message = last;
+        // Many areas get the same sentence (the same missing text, targets of
+        // one size): they share one string.
+        finding.message = *m_messages.insert(message);
         finding.area = area;
         finding.otherArea = otherArea;
         finding.rule = ULVChecker::ruleOf(check);
@@ -431,7 +429,7 @@ private:
     const ULVHitTester m_hits;
     QRect m_imageRect; // null when the image's size is unknown
     QVector<ULVFinding> m_findings;
-    QHash<QString, QString> m_lastMessages; // by check
+    QSet<QString> m_messages; // the sentences said so far
 };
 
 } // namespace

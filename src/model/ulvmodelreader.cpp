@@ -61,6 +61,17 @@ QString lowerName(QStringView name)
     return name.toString().toLower();
 }
 
+// The usual shape names, as written, repeat on every area: one string each.
+QString sharedShapeName(QStringView shape)
+{
+    static const QString known[] = {ULV::SHAPE_RECT, ULV::SHAPE_CIRCLE, ULV::SHAPE_POLY};
+    for (const QString &candidate : known) {
+        if (shape == candidate)
+            return candidate;
+    }
+    return shape.toString();
+}
+
 // Attribute names are compared without regard to letter case, as in HTML, and
 // a name repeated in another case counts once: its first occurrence wins, as
 // in a browser. The names seen so far are kept here, lower-cased.
@@ -115,6 +126,8 @@ std::unique_ptr<ULVItem> makeArea(const QXmlStreamAttributes &attributes)
             item->setColor(QColor::fromRgb(qRed(argb), qGreen(argb), qBlue(argb)));
         } else if (name == ULV::ATTR_HREF) {
             item->setAttribute(name, hrefFromCode(attribute.value()));
+        } else if (name == ULV::ATTR_SHAPE) {
+            item->setAttribute(name, sharedShapeName(attribute.value()));
         } else {
             item->setAttribute(name, attribute.value().toString());
         }
