@@ -145,6 +145,14 @@ private Q_SLOTS:
         QTest::newRow("other lines untouched") << "<p class=\"x\">" << "<p class=\"x\">\n";
         QTest::newRow("empty text") << "" << "\n";
         QTest::newRow("trailing line feed doubles") << "<map>\n" << "<map>\n\n";
+        QTest::newRow("vertical tab and form feed are white space")
+            << "\v<img alt=\"a\"\f>\v" << "\v<img alt=\"a\"/>\n";
+        QTest::newRow("no-break space is not") << "<area alt=\"a\"\u00a0>" << "<area alt=\"a\"\u00a0>\n";
+        QTest::newRow("empty last value") << "<area nohref alt=\"\" >" << "<area nohref alt=\"\"/>\n";
+        QTest::newRow("longer tag name") << "  <imgx a=\"1\">" << "  <imgx a=\"1\"/>\n";
+        QTest::newRow("text after the tag") << "<area alt=\"a\"> x" << "<area alt=\"a\"> x\n";
+        QTest::newRow("lone tag start") << "<area" << "<area\n";
+        QTest::newRow("quote then tag end only") << "<img\">" << "<img\"/>\n";
     }
 
     void selfCloseTags()

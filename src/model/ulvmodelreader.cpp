@@ -3,7 +3,6 @@
 
 #include "ulvmodel.h"
 
-#include <QRegularExpression>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
@@ -22,21 +21,58 @@ int shapeTypeFromName(const QString &shape)
     return ULV::RectShape;
 }
 
+namespace {
+
+// White space as the line rule knows it: ASCII only, vertical tab included.
+bool isLineSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+// Appends the line, closed as XML when it is an <area> or <img> start tag
+// (after white space) ending in a quoted value and ">": from the quote on,
+// the white space, the ">" and the white space after it become "/>".
+void appendClosed(QString &result, QStringView line)
+{
+    qsizetype start = 0;
+    while (start < line.size() && isLineSpace(line[start]))
+        ++start;
+    const QStringView tag = line.mid(start);
+    if (tag.startsWith(u"<area") || tag.startsWith(u"<img")) {
+        qsizetype end = line.size();
+        while (end > 0 && isLineSpace(line[end - 1]))
+            --end;
+        if (end > 0 && line[end - 1] == u'>') {
+            qsizetype quote = end - 1;
+            while (quote > 0 && isLineSpace(line[quote - 1]))
+                --quote;
+            if (quote > 0 && line[quote - 1] == u'"') {
+                result += line.left(quote);
+                result += u"/>";
+                return;
+            }
+        }
+    }
+    result += line;
+}
+
+} // namespace
+
+// A scan rather than a pattern match per line: on a map of a hundred
+// thousand lines, the patterns were a large share of opening it.
 QString selfCloseTags(const QString &code)
 {
-    static const QRegularExpression tagStart(QStringLiteral("^\\s*<(area|img)"));
-    static const QRegularExpression htmlEnd(QStringLiteral("\"\\s*>\\s*$"));
     QString result;
     result.reserve(code.size() + code.size() / 16 + 1);
-    for (QStringView line : QStringView(code).split(u'\n')) {
-        if (tagStart.match(line).hasMatch()) {
-            QString fixed = line.toString();
-            fixed.replace(htmlEnd, QStringLiteral("\"/>"));
-            result += fixed;
-        } else {
-            result += line;
-        }
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = code.indexOf(u'\n', start);
+        appendClosed(result, QStringView(code).mid(start, (end < 0 ? code.size() : end) - start));
         result += u'\n';
+        if (end < 0)
+            break;
+        start = end + 1;
     }
     return result;
 }
