@@ -7,9 +7,6 @@
 #include "ulv.h"
 
 #include <QScrollBar>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTest>
@@ -40,8 +37,6 @@ private Q_SLOTS:
     void switchingBackShowsTheMapsText_data();
     void switchingBackShowsTheMapsText();
     void closedMapLeavesNothingShown();
-    void resizedViewShowsTheSame_data();
-    void resizedViewShowsTheSame();
 
 private:
     static QString longText(int lines, int opener, int closer);
@@ -508,65 +503,6 @@ void TestHTMLViewer::closedMapLeavesNothingShown()
     fillDocument(again, 3);
     viewer.updateFromModel(&again);
     QCOMPARE(viewer.toPlainText(), again.code(false));
-}
-
-void TestHTMLViewer::resizedViewShowsTheSame_data()
-{
-    QTest::addColumn<int>("areas");
-    QTest::newRow("short text") << 300;
-    QTest::newRow("long text") << 3000;
-}
-
-// Narrowed and widened, the viewer shows what a fresh viewer of the last
-// size shows. A long text is not laid out again at each new width (nor when
-// the scroll bar takes room from it): the lines out of view get no layout of
-// their own, and the viewer holds little more than a hidden one, which lays
-// nothing out.
-void TestHTMLViewer::resizedViewShowsTheSame()
-{
-    QFETCH(int, areas);
-    ULVModel model;
-    fillDocument(model, areas);
-    model.setCurrentItem(model.items().at(areas / 2));
-#ifdef __GLIBC__
-    const size_t start = mallinfo2().uordblks;
-    ULVHTMLViewer hidden;
-    hidden.updateFromModel(&model);
-    const qint64 hiddenHolds = qint64(mallinfo2().uordblks) - qint64(start);
-#endif
-
-    ULVHTMLViewer viewer;
-    viewer.resize(500, 300);
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-#ifdef __GLIBC__
-    const size_t before = mallinfo2().uordblks;
-#endif
-    viewer.updateFromModel(&model);
-    QCoreApplication::processEvents();
-    for (const int width : {700, 300, 650, 450}) {
-        viewer.resize(width, 300);
-        QCoreApplication::processEvents();
-        viewer.repaint();
-    }
-#ifdef __GLIBC__
-    const qint64 holds = qint64(mallinfo2().uordblks) - qint64(before);
-    // a line's layout is over 250 bytes
-    if (areas > 2000 && hiddenHolds > 0) {
-        QVERIFY2(holds < hiddenHolds + areas * 100,
-                 qPrintable(QStringLiteral("%1 against %2 hidden").arg(holds).arg(hiddenHolds)));
-    }
-#endif
-
-    ULVHTMLViewer fresh;
-    fresh.resize(450, 300);
-    fresh.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
-    fresh.updateFromModel(&model);
-    QCoreApplication::processEvents();
-    QCOMPARE(viewer.verticalScrollBar()->value(), fresh.verticalScrollBar()->value());
-    QCOMPARE(viewer.horizontalScrollBar()->value(), 0);
-    QCOMPARE(viewer.grab().toImage(), fresh.grab().toImage());
 }
 
 #include "tst_htmlviewer.moc"

@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QFont>
 #include <QPlainTextDocumentLayout>
-#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -104,25 +103,6 @@ void ULVHTMLViewer::paintEvent(QPaintEvent *event)
     // a resize or a jump may show lines that no scroll announced
     colourShownLines();
     QPlainTextEdit::paintEvent(event);
-}
-
-// Lines never wrap here, so a new width moves no text. The text edit would
-// still lay every line out again, giving each one a layout object of its own:
-// on a large map that is hundreds of thousands of them (tens of MB kept for
-// as long as the text is shown) and a pause at every step of resizing the
-// dock. A long text keeps the width it was laid out for; only the lines
-// painted get laid out, as the text edit does when scrolling. The horizontal
-// scroll range then stays at least that width, which for a short text could
-// show a blank stretch, so short texts are laid out again as usual.
-void ULVHTMLViewer::resizeEvent(QResizeEvent *event)
-{
-    if (wordWrapMode() == QTextOption::NoWrap && document()->blockCount() > FixedWidthLines
-        && event->oldSize().width() != event->size().width()) {
-        QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
-        QPlainTextEdit::resizeEvent(&sameWidth);
-        return;
-    }
-    QPlainTextEdit::resizeEvent(event);
 }
 
 ULVHTMLHighLighter *ULVHTMLViewer::highLighter() const

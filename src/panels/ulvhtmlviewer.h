@@ -41,13 +41,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Lines coloured beyond those in view, above and below.
     static constexpr int ColourMargin = 100;
-    // Texts of more lines keep the width they were laid out for (see resizeEvent).
-    static constexpr int FixedWidthLines = 2000;
 
     // A text document with its colouring, and what was put in it.
     struct Page {
