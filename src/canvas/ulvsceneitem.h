@@ -123,25 +123,27 @@ private:
     void destroyVertexHandles();
     bool isBoxShape() const;
 
+    // The flags and small numbers lie together: a large map has one item per
+    // area, and padding between them would add up.
     bool m_current = false;
     bool m_handlesVisible = false;
     bool m_handlesCreated = false;
+    bool m_cachingAllowed = true;
+    bool m_layered = false;
+    int m_shapeType;
+    QRgb m_penRgb = 0xff000000;
     int m_width = 0;
     int m_height = 0;
     int m_pressWidth = 0;
     int m_pressHeight = 0;
-    int m_shapeType;
     QPolygonF m_points;
     QRectF m_bounds;
     // Children of this item: QGraphicsItem deletes them with it.
     QVector<ULVSceneItemResizer *> m_resizers;
     QVector<ULVSceneItemPolygonPoint *> m_vertexHandles;
     double m_viewScale = 1.0;
-    bool m_cachingAllowed = true;
     ULVAreaLayer *m_layer = nullptr; // not owned: the scene's
-    bool m_layered = false;
     QRectF m_layerPlace;
-    QRgb m_penRgb = 0xff000000;
 };
 
 #endif // ULVSCENEITEM_H
