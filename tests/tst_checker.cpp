@@ -223,6 +223,18 @@ void TestChecker::messages()
     QCOMPARE(found.at(2).message, QStringLiteral("La cible mesure 10 × 30 pixels, moins que 24 × 24."));
     QCOMPARE(found.at(2).rule, QStringLiteral("WCAG 2.5.8"));
     QCOMPARE(found.at(2).severity, ULV::Severity::Warning);
+
+    // Findings with the same sentence share one string: a large map repeats a
+    // few sentences for thousands of areas.
+    const auto small = document(QStringLiteral("alt=\"p\" usemap=\"#m\""),
+                                QStringLiteral("<area shape=\"rect\" coords=\"0,0,10,10\" href=\"a\" alt=\"A\"/>\n"
+                                               "<area shape=\"rect\" coords=\"30,0,42,12\" href=\"b\" alt=\"B\"/>\n"
+                                               "<area shape=\"rect\" coords=\"60,0,70,10\" href=\"c\" alt=\"C\"/>\n"));
+    const QVector<ULVFinding> repeated = ULVChecker().check(*small);
+    QCOMPARE(summary(repeated), (QStringList{"small-target@0", "small-target@1", "small-target@2"}));
+    QCOMPARE(repeated.at(0).message, repeated.at(2).message);
+    QCOMPARE(repeated.at(0).message.constData(), repeated.at(2).message.constData());
+    QVERIFY(repeated.at(0).message != repeated.at(1).message);
 }
 
 void TestChecker::switchedOff()
