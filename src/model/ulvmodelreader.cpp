@@ -6,6 +6,8 @@
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
+#include <cstddef>
+
 #include "ulv.h"
 #include "ulvaddresses.h"
 #include "ulvitem.h"
@@ -59,8 +61,8 @@ void appendClosed(QString &result, QStringView line)
 
 } // namespace
 
-// A scan rather than a pattern match per line: on a map of a hundred
-// thousand lines, the patterns were a large share of opening it.
+// A scan of each line rather than two regular expressions per line: the
+// same rule at a fraction of the cost, which grows with the map's length.
 QString selfCloseTags(const QString &code)
 {
     QString result;
@@ -79,33 +81,36 @@ QString selfCloseTags(const QString &code)
 
 namespace {
 
-// Attribute names repeat on every area: share one string per known name
-// instead of allocating it again each time.
+// The string of known equal to text, or null: names and values that repeat
+// on every area share one string instead of each area allocating its own.
+template <std::size_t N>
+const QString *sameKnown(QStringView text, const QString (&known)[N], Qt::CaseSensitivity cs = Qt::CaseSensitive)
+{
+    for (const QString &candidate : known) {
+        if (text.compare(candidate, cs) == 0)
+            return &candidate;
+    }
+    return nullptr;
+}
+
 QString lowerName(QStringView name)
 {
     static const QString known[] = {ULV::ATTR_SHAPE, ULV::ATTR_COORDS, ULV::ATTR_HREF, ULV::ATTR_ALT,
                                     ULV::ATTR_COLOR, ULV::ATTR_TITLE, ULV::ATTR_TARGET, ULV::ATTR_SRC,
                                     ULV::ATTR_USEMAP, ULV::ATTR_ID, ULV::ATTR_CLASS, ULV::ATTR_NAME};
-    for (const QString &candidate : known) {
-        if (name == candidate)
-            return candidate;
-    }
-    for (const QString &candidate : known) {
-        if (name.compare(candidate, Qt::CaseInsensitive) == 0)
-            return candidate;
-    }
+    if (const QString *same = sameKnown(name, known))
+        return *same;
+    if (const QString *same = sameKnown(name, known, Qt::CaseInsensitive))
+        return *same;
     return name.toString().toLower();
 }
 
-// The usual shape names, as written, repeat on every area: one string each.
+// The usual shape names, as written.
 QString sharedShapeName(QStringView shape)
 {
     static const QString known[] = {ULV::SHAPE_RECT, ULV::SHAPE_CIRCLE, ULV::SHAPE_POLY};
-    for (const QString &candidate : known) {
-        if (shape == candidate)
-            return candidate;
-    }
-    return shape.toString();
+    const QString *same = sameKnown(shape, known);
+    return same ? *same : shape.toString();
 }
 
 // Attribute names are compared without regard to letter case, as in HTML, and
