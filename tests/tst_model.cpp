@@ -11,6 +11,8 @@
 #include "ulvmodel.h"
 #include "ulvsceneitem.h"
 
+using Sets = QList<QPair<QString, QString>>;
+
 // The document: defaults, attributes, image loading, the area list and areas.
 class TestModel : public QObject
 {
@@ -364,6 +366,61 @@ private Q_SLOTS:
         QCOMPARE(item.color(), QColor(Qt::black));
         item.clearAttributes();
         QVERIFY(item.attributes().isEmpty());
+    }
+
+    // Whatever is set is read back, under the order of QString names, with
+    // the last value set for a name winning; lengths around the size steps
+    // of the stored form, text beyond ASCII, and names whose UTF-16 order
+    // differs from their code point order.
+    void itemAttributesKeepEveryValue_data()
+    {
+        QTest::addColumn<Sets>("sets");
+        const auto text = [](int length) { return QString(length, QLatin1Char('v')); };
+        const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, two UTF-16 units
+        const QString replacement = QString(QChar(0xFFFD));
+        QTest::newRow("lengths around the steps")
+            << Sets{{"a", text(127)}, {"b", text(128)}, {"c", text(16383)},
+                                              {"d", text(16384)}, {"e", text(70000)}, {"f", QString()}};
+        QTest::newRow("replaced first, middle, last, longer and shorter")
+            << Sets{{"alt", "x"}, {"coords", "1,2,3,4"}, {"shape", "rect"},
+                                              {"alt", text(300)}, {"coords", "1"}, {"shape", QString()},
+                                              {"alt", "y"}};
+        QTest::newRow("out of order")
+            << Sets{{"title", "t"}, {"alt", "a"}, {"href", "h"}, {"coords", "c"},
+                                              {"zz", "z"}, {"a", "first"}};
+        QTest::newRow("text beyond ASCII")
+            << Sets{{"alt", QString::fromUtf8("caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC ") + smiley},
+                                              {QString::fromUtf8("data-\xC3\xA9t\xC3\xA9"), "1"}, {"data-z", "2"}};
+        QTest::newRow("UTF-16 order, not code point order")
+            << Sets{{"n" + replacement, "fffd"}, {"n" + smiley, "smiley"}, {"n", "n"},
+                                              {"n" + smiley + "x", "longer"}, {"nz", "z"}};
+    }
+
+    void itemAttributesKeepEveryValue()
+    {
+        QFETCH(Sets, sets);
+        ULVItem item;
+        QMap<QString, QString> expected;
+        for (const auto &[name, value] : sets) {
+            item.setAttribute(name, value);
+            expected.insert(name, value);
+        }
+        const QMap<QString, QString> all = item.attributes();
+        QCOMPARE(all, expected);
+        QCOMPARE(all.keys(), expected.keys());
+        QStringList visited;
+        item.forEachAttribute([&visited](QUtf8StringView name, QUtf8StringView) { visited << name.toString(); });
+        QCOMPARE(visited, expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            QVERIFY(item.hasAttribute(it.key()));
+            QCOMPARE(item.attribute(it.key()), it.value());
+            // a name just before or after, absent
+            QVERIFY(!item.hasAttribute(it.key() + QLatin1Char('!')));
+            QCOMPARE(item.attribute(it.key().chopped(1)), expected.value(it.key().chopped(1)));
+        }
+        ULVItem copy(item);
+        copy.setAttribute(expected.firstKey(), QStringLiteral("changed"));
+        QCOMPARE(item.attributes(), expected);
     }
 
     void itemCopy()

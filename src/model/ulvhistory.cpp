@@ -29,6 +29,10 @@ bool ULVHistory::pushPacked(QByteArray packed)
 {
     if (!m_list.isEmpty() && packed == m_list.at(m_index))
         return false;
+    // Kept for long: only the bytes written stay allocated (a text shared
+    // with its writer's spare room is copied once here).
+    if (packed.capacity() > packed.size())
+        packed.squeeze();
     while (m_index < m_list.size() - 1)
         m_list.removeLast();
     if (m_limit != 0 && m_list.size() == m_limit) {

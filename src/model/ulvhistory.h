@@ -24,7 +24,8 @@ public:
     // Stores the snapshot after the current one, dropping the redo tail and, at
     // the limit, the oldest; false (nothing changes) when it equals the current.
     bool push(const QString &snapshot);
-    // The same for a snapshot already in its stored form (see pack).
+    // The same for a snapshot already in its stored form (see pack); the
+    // stored copy keeps no spare room.
     bool pushPacked(QByteArray packed);
     // The snapshot at the index; the history must not be empty.
     QString current() const;

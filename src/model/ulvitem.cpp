@@ -2,18 +2,31 @@
 
 #include <QPen>
 
-#include <algorithm>
+#include <cstring>
 
 #include "ulv.h"
 #include "ulvsceneitem.h"
 
+namespace {
+
+// Areas are made and changed on the GUI thread only.
+quint64 nextStamp()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
+} // namespace
+
 ULVItem::ULVItem(ULVSceneItem *sceneItem)
-    : m_sceneItem(sceneItem)
+    : m_stamp(nextStamp()),
+      m_sceneItem(sceneItem)
 {
 }
 
 ULVItem::ULVItem(const ULVItem &other)
-    : m_attributes(other.m_attributes)
+    : m_packed(other.m_packed),
+      m_stamp(nextStamp())
 {
     const int shapeType = other.m_sceneItem ? other.m_sceneItem->shapeType() : int(ULV::RectShape);
     m_sceneItem = new ULVSceneItem(shapeType); // owned, deleted with this area
@@ -42,9 +55,47 @@ std::unique_ptr<ULVItem> ULVItem::forShape(int shapeType, const QString &coords)
 
 namespace {
 
-bool nameBefore(const std::pair<QString, QString> &entry, const QString &name)
+// Orders a stored name against name by UTF-16 code units, as QString does.
+// Attribute names are ASCII nearly always; others are compared decoded.
+int compareName(QUtf8StringView stored, QStringView name)
 {
-    return entry.first < name;
+    const qsizetype common = qMin(stored.size(), name.size());
+    const char *bytes = stored.data();
+    for (qsizetype i = 0; i < common; ++i) {
+        const uchar byte = uchar(bytes[i]);
+        if (byte >= 0x80)
+            return QString::fromUtf8(bytes, stored.size()).compare(name);
+        const char16_t unit = name[i].unicode();
+        if (byte != unit)
+            return byte < unit ? -1 : 1;
+    }
+    // Equal so far, and the compared part is ASCII in both: the shorter
+    // text, in bytes as in code units, is the lesser.
+    if (stored.size() == name.size())
+        return 0;
+    return stored.size() < name.size() ? -1 : 1;
+}
+
+qsizetype lengthSize(qsizetype length)
+{
+    qsizetype size = 1;
+    while (length >= 0x80) {
+        length >>= 7;
+        ++size;
+    }
+    return size;
+}
+
+char *putText(char *out, const QByteArray &text)
+{
+    qsizetype length = text.size();
+    while (length >= 0x80) {
+        *out++ = char(0x80 | (length & 0x7f));
+        length >>= 7;
+    }
+    *out++ = char(length);
+    std::memcpy(out, text.constData(), size_t(text.size()));
+    return out + text.size();
 }
 
 } // namespace
@@ -52,35 +103,84 @@ bool nameBefore(const std::pair<QString, QString> &entry, const QString &name)
 QMap<QString, QString> ULVItem::attributes() const
 {
     QMap<QString, QString> map;
-    for (const Attribute &entry : m_attributes)
-        map.insert(map.cend(), entry.first, entry.second);
+    forEachAttribute([&map](QUtf8StringView name, QUtf8StringView value) {
+        map.insert(map.cend(), name.toString(), value.toString());
+    });
     return map;
 }
 
-QString ULVItem::attribute(const QString &name) const
+QString ULVItem::attribute(QStringView name) const
 {
-    const auto it = std::lower_bound(m_attributes.cbegin(), m_attributes.cend(), name, nameBefore);
-    return it != m_attributes.cend() && it->first == name ? it->second : QString();
-}
-
-bool ULVItem::hasAttribute(const QString &name) const
-{
-    const auto it = std::lower_bound(m_attributes.cbegin(), m_attributes.cend(), name, nameBefore);
-    return it != m_attributes.cend() && it->first == name;
-}
-
-void ULVItem::setAttribute(const QString &name, const QString &value)
-{
-    // Most names arrive in ascending order (the reader, the writer's order).
-    if (m_attributes.isEmpty() || m_attributes.constLast().first < name) {
-        m_attributes.append({name, value});
-        return;
+    const char *p = m_packed.constData();
+    const char *const end = p + m_packed.size();
+    while (p < end) {
+        const QUtf8StringView storedName = takeText(p);
+        const QUtf8StringView value = takeText(p);
+        const int order = compareName(storedName, name);
+        if (order == 0)
+            return value.toString();
+        if (order > 0)
+            break;
     }
-    const auto it = std::lower_bound(m_attributes.begin(), m_attributes.end(), name, nameBefore);
-    if (it != m_attributes.end() && it->first == name)
-        it->second = value;
-    else
-        m_attributes.insert(it, {name, value});
+    return QString();
+}
+
+bool ULVItem::hasAttribute(QStringView name) const
+{
+    const char *p = m_packed.constData();
+    const char *const end = p + m_packed.size();
+    while (p < end) {
+        const QUtf8StringView storedName = takeText(p);
+        (void)takeText(p);
+        const int order = compareName(storedName, name);
+        if (order >= 0)
+            return order == 0;
+    }
+    return false;
+}
+
+void ULVItem::setAttribute(QStringView name, QStringView value)
+{
+    // The place of name: before the first entry whose name is not less, which
+    // it replaces when equal.
+    const char *const begin = m_packed.constData();
+    const char *const end = begin + m_packed.size();
+    const char *p = begin;
+    const char *entryStart = end;
+    const char *entryEnd = end;
+    while (p < end) {
+        const char *const start = p;
+        const QUtf8StringView storedName = takeText(p);
+        (void)takeText(p);
+        const int order = compareName(storedName, name);
+        if (order >= 0) {
+            entryStart = start;
+            entryEnd = order == 0 ? p : start;
+            break;
+        }
+    }
+
+    const QByteArray nameText = name.toUtf8();
+    const QByteArray valueText = value.toUtf8();
+    const qsizetype before = entryStart - begin;
+    const qsizetype after = end - entryEnd;
+    const qsizetype size = before + lengthSize(nameText.size()) + nameText.size()
+        + lengthSize(valueText.size()) + valueText.size() + after;
+    // Built at its exact size: no spare room is kept in hundreds of thousands of areas.
+    QByteArray packed(size, Qt::Uninitialized);
+    char *out = packed.data();
+    std::memcpy(out, begin, size_t(before));
+    out = putText(out + before, nameText);
+    out = putText(out, valueText);
+    std::memcpy(out, entryEnd, size_t(after));
+    m_packed = std::move(packed);
+    m_stamp = nextStamp();
+}
+
+void ULVItem::clearAttributes()
+{
+    m_packed.clear();
+    m_stamp = nextStamp();
 }
 
 ULVItem::~ULVItem()

@@ -1,13 +1,14 @@
 #ifndef ULVITEM_H
 #define ULVITEM_H
 
+#include <QByteArray>
 #include <QColor>
 #include <QMap>
 #include <QString>
-#include <QVector>
+#include <QStringView>
+#include <QUtf8StringView>
 
 #include <memory>
-#include <utility>
 
 class ULVSceneItem;
 
@@ -42,10 +43,29 @@ public:
     // All attributes, in ascending order of name (UTF-16 code units).
     QMap<QString, QString> attributes() const;
     // The value under name; the empty string when absent.
-    QString attribute(const QString &name) const;
-    bool hasAttribute(const QString &name) const;
-    void setAttribute(const QString &name, const QString &value);
-    void clearAttributes() { m_attributes.clear(); }
+    QString attribute(QStringView name) const;
+    bool hasAttribute(QStringView name) const;
+    void setAttribute(QStringView name, QStringView value);
+    void clearAttributes();
+    // A number that changes with every change of the attributes and that no
+    // other area, nor this one in another state, ever had: a view can tell
+    // whether what it shows of an area is still current without keeping a
+    // copy of it.
+    quint64 attributesStamp() const { return m_stamp; }
+
+    // Calls f(name, value) with the UTF-8 text of each attribute, in the order
+    // of attributes(); the views are valid until the next change.
+    template <typename F>
+    void forEachAttribute(F &&f) const
+    {
+        const char *p = m_packed.constData();
+        const char *const end = p + m_packed.size();
+        while (p < end) {
+            const QUtf8StringView name = takeText(p);
+            const QUtf8StringView value = takeText(p);
+            f(name, value);
+        }
+    }
 
     // The pen's colour; opaque black without a scene item.
     QColor color() const;
@@ -53,13 +73,29 @@ public:
     void setColor(const QColor &color);
 
 private:
-    friend class ULVModel; // the writer reads the attributes without copying them
-    using Attribute = std::pair<QString, QString>;
+    // One length-prefixed text of the packed attributes; p moves past it.
+    static QUtf8StringView takeText(const char *&p)
+    {
+        qsizetype length = 0;
+        int shift = 0;
+        unsigned char byte;
+        do {
+            byte = static_cast<unsigned char>(*p++);
+            length |= qsizetype(byte & 0x7f) << shift;
+            shift += 7;
+        } while (byte & 0x80);
+        const QUtf8StringView text(p, length);
+        p += length;
+        return text;
+    }
 
-    // Kept as one array sorted by name rather than a tree: an area has a handful
-    // of attributes, and writing the map code of thousands of areas then reads
-    // contiguous memory instead of chasing tree nodes.
-    QVector<Attribute> m_attributes;
+    // The attributes, sorted by name, packed in one block of UTF-8: for each,
+    // the name and then the value, each after its length in bytes (7 bits a
+    // byte, low bits first). A large map has hundreds of thousands of areas;
+    // as pairs of UTF-16 strings in an array their attributes took three times
+    // the memory, in five or six allocations per area instead of one.
+    QByteArray m_packed;
+    quint64 m_stamp;
     ULVSceneItem *m_sceneItem;
 };
 

@@ -190,7 +190,8 @@ void ULVModel::setSaved(bool saved)
 {
     m_saved = saved;
     if (saved) {
-        m_savedCode = ULVHistory::pack(code(true));
+        m_savedCode = codeUtf8(true);
+        m_savedCode.squeeze();
         m_savedRevision = m_revision;
         shareSavedCode();
     }
@@ -213,7 +214,7 @@ void ULVModel::recordChange(ULV::ChangeOrigin origin, ULV::ChangeDetail detail)
     m_changeDetail = detail;
     // a change that leaves the code as it was (selection, view settings) keeps
     // the revision, so no crash-recovery copy is written again for it
-    if (m_history.push(code(true)))
+    if (m_history.pushPacked(codeUtf8(true)))
         m_revision = nextRevision();
     // the snapshot just stored is the present code
     m_saved = !m_savedCode.isEmpty() && m_history.currentPacked() == m_savedCode;
@@ -251,7 +252,7 @@ void ULVModel::startHistory()
         m_history.pushPacked(m_savedCode);
         return;
     }
-    m_history.push(code(true));
+    m_history.pushPacked(codeUtf8(true));
     shareSavedCode();
 }
 
@@ -286,7 +287,7 @@ void ULVModel::stepHistory(bool forward)
     readCode(m_history.current(), nullptr, nullptr, nullptr);
     m_currentItem = nullptr;
     // The document equals its file again exactly when its code does.
-    m_saved = !m_savedCode.isEmpty() && ULVHistory::pack(code(true)) == m_savedCode;
+    m_saved = !m_savedCode.isEmpty() && codeUtf8(true) == m_savedCode;
 }
 
 #include "moc_ulvmodel.cpp"

@@ -152,6 +152,9 @@ public:
     // The map code: one <img> element and one <map> element of <area> elements,
     // each area's colour added as a color attribute when withColors is true.
     QString code(bool withColors) const;
+    // The same text as UTF-8, written as such: the form files and undo
+    // snapshots keep, without a UTF-16 copy of a large map's code on the way.
+    QByteArray codeUtf8(bool withColors) const;
     // The src that names the same image once the map is saved as fileName: a
     // relative file path is rewritten relative to that file's folder (the
     // working folder stands for a map never saved); anything else stays.
@@ -192,7 +195,7 @@ Q_SIGNALS:
 private:
     static quint64 nextRevision();
     static void rebaseSnapshot(QByteArray &packed, const QString &oldFolder, const QString &newFolder);
-    QString writeCode(bool withColors, const QString *imageSource) const;
+    QByteArray writeCode(bool withColors, const QString *imageSource) const;
     void stepHistory(bool forward);
     void shareSavedCode();
     void dropItem(ULVItem *item);

@@ -105,14 +105,6 @@ QString lowerName(QStringView name)
     return name.toString().toLower();
 }
 
-// The usual shape names, as written.
-QString sharedShapeName(QStringView shape)
-{
-    static const QString known[] = {ULV::SHAPE_RECT, ULV::SHAPE_CIRCLE, ULV::SHAPE_POLY};
-    const QString *same = sameKnown(shape, known);
-    return same ? *same : shape.toString();
-}
-
 // Attribute names are compared without regard to letter case, as in HTML, and
 // a name repeated in another case counts once: its first occurrence wins, as
 // in a browser. The names seen so far are kept here, lower-cased.
@@ -167,10 +159,8 @@ std::unique_ptr<ULVItem> makeArea(const QXmlStreamAttributes &attributes)
             item->setColor(QColor::fromRgb(qRed(argb), qGreen(argb), qBlue(argb)));
         } else if (name == ULV::ATTR_HREF) {
             item->setAttribute(name, hrefFromCode(attribute.value()));
-        } else if (name == ULV::ATTR_SHAPE) {
-            item->setAttribute(name, sharedShapeName(attribute.value()));
         } else {
-            item->setAttribute(name, attribute.value().toString());
+            item->setAttribute(name, attribute.value());
         }
     }
     return item;

@@ -23,31 +23,32 @@ namespace {
 // references, > only after "]]", tab, line feed and carriage return as
 // character references. The other control characters below 0x20 cannot be
 // written in XML at all, not even as references: they are left out, so that
-// a saved map and an undo snapshot always read back.
-void appendEscaped(QString &out, const QString &value)
+// a saved map and an undo snapshot always read back. The value is UTF-8, whose
+// bytes below 0x80 are the ASCII characters and nothing else.
+void appendEscaped(QByteArray &out, QByteArrayView value)
 {
     // Bit c is set for each character c below 64 that may need escaping.
     constexpr quint64 special = ((quint64(1) << 0x20) - 1)
         | (quint64(1) << '"') | (quint64(1) << '&') | (quint64(1) << '<') | (quint64(1) << '>');
-    const QChar *data = value.constData();
+    const char *data = value.data();
     const qsizetype size = value.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
+        const uchar c = uchar(data[i]);
         if (c >= 64 || !((special >> c) & 1))
             continue;
-        QLatin1StringView replacement;
+        QByteArrayView replacement;
         switch (c) {
-        case u'<': replacement = QLatin1StringView("&lt;"); break;
-        case u'"': replacement = QLatin1StringView("&quot;"); break;
-        case u'&': replacement = QLatin1StringView("&amp;"); break;
-        case u'>':
-            if (i >= 2 && data[i - 1] == u']' && data[i - 2] == u']')
-                replacement = QLatin1StringView("&gt;");
+        case '<': replacement = "&lt;"; break;
+        case '"': replacement = "&quot;"; break;
+        case '&': replacement = "&amp;"; break;
+        case '>':
+            if (i >= 2 && data[i - 1] == ']' && data[i - 2] == ']')
+                replacement = "&gt;";
             break;
-        case u'\r': replacement = QLatin1StringView("&#xd;"); break;
-        case u'\n': replacement = QLatin1StringView("&#xa;"); break;
-        case u'\t': replacement = QLatin1StringView("&#x9;"); break;
+        case '\r': replacement = "&#xd;"; break;
+        case '\n': replacement = "&#xa;"; break;
+        case '\t': replacement = "&#x9;"; break;
         default:
             if (c < 0x20) { // a control character XML cannot hold
                 out.append(data + start, i - start);
@@ -65,25 +66,32 @@ void appendEscaped(QString &out, const QString &value)
 }
 
 // The unsigned decimal text of a colour's ARGB value.
-void appendNumber(QString &out, quint32 value)
+void appendNumber(QByteArray &out, quint32 value)
 {
-    char16_t digits[10];
+    char digits[10];
     int count = 0;
     do {
-        digits[count++] = char16_t(u'0' + value % 10);
+        digits[count++] = char('0' + value % 10);
         value /= 10;
     } while (value != 0);
     while (count > 0)
-        out += QChar(digits[--count]);
+        out += digits[--count];
 }
 
-void appendAttribute(QString &out, const QString &name, const QString &value)
+void appendAttribute(QByteArray &out, QByteArrayView name, QByteArrayView value)
 {
-    out += u' ';
+    out += ' ';
     out += name;
-    out += QLatin1StringView("=\"");
+    out += "=\"";
     appendEscaped(out, value);
-    out += u'"';
+    out += '"';
+}
+
+void appendAttribute(QByteArray &out, const QString &name, const QString &value)
+{
+    const QByteArray nameText = name.toUtf8();
+    const QByteArray valueText = value.toUtf8();
+    appendAttribute(out, QByteArrayView(nameText), QByteArrayView(valueText));
 }
 
 // The folder against which a relative src of a map saved as fileName is
@@ -98,6 +106,11 @@ QString folderOf(const QString &fileName)
 
 QString ULVModel::code(bool withColors) const
 {
+    return QString::fromUtf8(writeCode(withColors, nullptr));
+}
+
+QByteArray ULVModel::codeUtf8(bool withColors) const
+{
     return writeCode(withColors, nullptr);
 }
 
@@ -109,7 +122,7 @@ QString ULVModel::imageSourceFor(const QString &fileName) const
 QString ULVModel::codeForFile(const QString &fileName) const
 {
     const QString src = imageSourceFor(fileName);
-    return writeCode(true, &src);
+    return QString::fromUtf8(writeCode(true, &src));
 }
 
 void ULVModel::moveToFile(const QString &fileName)
@@ -155,52 +168,53 @@ void ULVModel::rebaseSnapshot(QByteArray &packed, const QString &oldFolder, cons
     const QString moved = rebasedImageSource(src, oldFolder, newFolder);
     if (moved == src)
         return;
-    QString escaped;
-    appendEscaped(escaped, srcForCode(moved));
-    packed.replace(valueStart, valueEnd - valueStart, escaped.toUtf8());
+    QByteArray escaped;
+    appendEscaped(escaped, srcForCode(moved).toUtf8());
+    packed.replace(valueStart, valueEnd - valueStart, escaped);
 }
 
-QString ULVModel::writeCode(bool withColors, const QString *imageSource) const
+QByteArray ULVModel::writeCode(bool withColors, const QString *imageSource) const
 {
-    QString out;
+    QByteArray out;
     // The last text's length is a good guess for this one's.
     out.reserve(std::max<qsizetype>(m_codeSizeHint + 1024, 256 + m_items.size() * 160));
 
-    out += QLatin1StringView("<img");
+    out += "<img";
     for (auto it = m_imageAttributes.cbegin(); it != m_imageAttributes.cend(); ++it) {
         if (it.key() == ULV::ATTR_SRC)
             appendAttribute(out, it.key(), srcForCode(imageSource ? *imageSource : it.value()));
         else
             appendAttribute(out, it.key(), it.value());
     }
-    out += QLatin1StringView("/>\n");
+    out += "/>\n";
 
     const QString mapName = m_imageAttributes.value(ULV::ATTR_USEMAP).mid(1);
-    out += QLatin1StringView("<map");
+    out += "<map";
     appendAttribute(out, ULV::ATTR_NAME, mapName);
     appendAttribute(out, ULV::ATTR_ID, mapName);
     if (m_items.isEmpty()) {
-        out += QLatin1StringView("/>\n");
+        out += "/>\n";
         m_codeSizeHint = out.size();
         return out;
     }
-    out += QLatin1StringView(">\n");
+    out += ">\n";
 
     for (const ULVItem *item : m_items) {
-        out += QLatin1StringView("    <area");
-        for (const auto &[name, value] : item->m_attributes) {
-            if (withColors && name == ULV::ATTR_COLOR)
-                continue; // the pen's colour replaces it
-            appendAttribute(out, name, value); // href too: a URL is written as typed
-        }
+        out += "    <area";
+        item->forEachAttribute([&out, withColors](QUtf8StringView name, QUtf8StringView value) {
+            if (withColors && name == QUtf8StringView("color"))
+                return; // the pen's colour replaces it
+            // href too: a URL is written as typed
+            appendAttribute(out, QByteArrayView(name.data(), name.size()), QByteArrayView(value.data(), value.size()));
+        });
         if (withColors) {
-            out += QLatin1StringView(" color=\"");
+            out += " color=\"";
             appendNumber(out, item->sceneItem() ? item->sceneItem()->penRgb() : item->color().rgb());
-            out += u'"';
+            out += '"';
         }
-        out += QLatin1StringView("/>\n");
+        out += "/>\n";
     }
-    out += QLatin1StringView("</map>\n");
+    out += "</map>\n";
     m_codeSizeHint = out.size();
     return out;
 }

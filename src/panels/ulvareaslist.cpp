@@ -67,18 +67,22 @@ ULVAreasTableModel::Row ULVAreasTableModel::rowFor(ULVItem *item)
 {
     Row row;
     row.item = item;
-    row.shape = ULV::htmlShapeKind(item->attribute(ULV::ATTR_SHAPE));
-    row.text = item->attribute(ULV::ATTR_ALT);
-    if (row.text.trimmed().isEmpty())
-        row.text = item->attribute(ULV::ATTR_TITLE);
-    row.hasText = !row.text.trimmed().isEmpty();
-    row.href = item->attribute(ULV::ATTR_HREF);
+    row.stamp = item->attributesStamp();
     return row;
 }
 
 bool ULVAreasTableModel::sameContent(const Row &a, const Row &b)
 {
-    return a.item == b.item && a.shape == b.shape && a.text == b.text && a.href == b.href;
+    return a.item == b.item && a.stamp == b.stamp;
+}
+
+// The text a row shows: the alt text, or the title when the alt text is blank.
+QString ULVAreasTableModel::textOf(const ULVItem *item)
+{
+    QString text = item->attribute(ULV::ATTR_ALT);
+    if (text.trimmed().isEmpty())
+        text = item->attribute(ULV::ATTR_TITLE);
+    return text;
 }
 
 int ULVAreasTableModel::rowCount(const QModelIndex &parent) const
@@ -102,12 +106,14 @@ QVariant ULVAreasTableModel::data(const QModelIndex &index, int role) const
         return row.severity;
     if (index.column() == TextColumn) {
         switch (role) {
-        case Qt::DisplayRole:
-            return row.hasText ? row.text : tr("(sans texte)");
+        case Qt::DisplayRole: {
+            const QString text = textOf(row.item);
+            return text.trimmed().isEmpty() ? tr("(sans texte)") : text;
+        }
         case Qt::DecorationRole:
-            return shapeIcon(row.shape);
+            return shapeIcon(ULV::htmlShapeKind(row.item->attribute(ULV::ATTR_SHAPE)));
         case Qt::ForegroundRole:
-            if (!row.hasText)
+            if (textOf(row.item).trimmed().isEmpty())
                 return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
             return QVariant();
         case Qt::ToolTipRole:
@@ -119,12 +125,12 @@ QVariant ULVAreasTableModel::data(const QModelIndex &index, int role) const
     if (index.column() == HrefColumn) {
         switch (role) {
         case Qt::DisplayRole:
-            return row.href;
+            return row.item->attribute(ULV::ATTR_HREF);
         case Qt::DecorationRole:
             // The problem marker: the worst finding's severity.
             return row.severity < 0 ? QVariant() : QVariant(severityIcon(row.severity));
         case Qt::ToolTipRole:
-            return row.problems.isEmpty() ? QVariant(row.href) : QVariant(row.problems);
+            return row.problems.isEmpty() ? QVariant(row.item->attribute(ULV::ATTR_HREF)) : QVariant(row.problems);
         default:
             return QVariant();
         }

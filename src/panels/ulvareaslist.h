@@ -55,16 +55,17 @@ Q_SIGNALS:
     void moveRequested(int from, int to);
 
 private:
+    // What a row shows is read from its area when shown; the row keeps only
+    // the area's attributes stamp, to tell at a refresh whether that changed
+    // (copies of every area's text doubled what a large map's text costs).
     struct Row {
         ULVItem *item = nullptr;
-        int shape = 0;
-        QString text;
-        QString href;
-        bool hasText = false;
+        quint64 stamp = 0;
         int severity = -1;
         QString problems; // the findings' sentences, one a line
     };
     static Row rowFor(ULVItem *item);
+    static QString textOf(const ULVItem *item);
     QByteArray dragToken() const;
     static bool sameContent(const Row &a, const Row &b);
     void applyFindings(int first, int last);
