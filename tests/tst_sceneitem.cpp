@@ -265,6 +265,32 @@ private Q_SLOTS:
         QVERIFY(poly.vertexHandles().at(3)->isVisible());
     }
 
+    // A big area paints through a pixmap of its own, but only once it is in
+    // a scene: the reader makes all areas of a map before any is shown.
+    void pixmapCacheOnlyInAScene()
+    {
+        auto *big = new ULVSceneItem(ULV::RectShape);
+        QVERIFY(big->setCoords(QStringLiteral("0,0,200,100")));
+        ULVSceneItem small(ULV::RectShape);
+        QVERIFY(small.setCoords(QStringLiteral("0,0,4,4")));
+        QCOMPARE(big->cacheMode(), QGraphicsItem::NoCache);
+
+        QGraphicsScene scene;
+        scene.addItem(big);
+        scene.addItem(&small);
+        QCOMPARE(big->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+        QCOMPARE(small.cacheMode(), QGraphicsItem::NoCache);
+        big->setCachingAllowed(false);
+        QCOMPARE(big->cacheMode(), QGraphicsItem::NoCache);
+        big->setCachingAllowed(true);
+        QCOMPARE(big->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+
+        scene.removeItem(big);
+        QCOMPARE(big->cacheMode(), QGraphicsItem::NoCache);
+        scene.removeItem(&small);
+        delete big;
+    }
+
     void handlePlacement()
     {
         QGraphicsScene scene;

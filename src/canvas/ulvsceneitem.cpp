@@ -158,6 +158,8 @@ QVariant ULVSceneItem::itemChange(GraphicsItemChange change, const QVariant &val
             scale = scene()->views().constFirst()->transform().m11();
         setViewScale(scale);
     }
+    if (change == ItemSceneHasChanged)
+        refreshCacheMode();
     return QGraphicsPolygonItem::itemChange(change, value);
 }
 
@@ -186,13 +188,17 @@ void ULVSceneItem::setCachingAllowed(bool allowed)
 // toolkit remakes the pixmap when the area changes; the scene remakes them
 // all when antialiasing is switched. Small areas paint directly: for them the
 // pixmap's bookkeeping costs more than the fill, and tens of thousands of
-// pixmaps would overflow the toolkit's pixmap cache.
+// pixmaps would overflow the toolkit's pixmap cache. An area in no scene
+// paints nothing: the bookkeeping, which the toolkit keeps once made, waits
+// until the area joins one (the reader makes every area of a map before any
+// of them is shown, and most are then painted by the layer).
 void ULVSceneItem::refreshCacheMode()
 {
     constexpr double MinCachedArea = 16.0 * 16.0; // device pixels
     const double deviceArea = m_bounds.width() * m_bounds.height() * m_viewScale * m_viewScale;
-    const CacheMode wanted =
-        m_cachingAllowed && !m_layered && deviceArea >= MinCachedArea ? DeviceCoordinateCache : NoCache;
+    const CacheMode wanted = m_cachingAllowed && !m_layered && scene() && deviceArea >= MinCachedArea
+        ? DeviceCoordinateCache
+        : NoCache;
     if (cacheMode() != wanted)
         setCacheMode(wanted); // setting the same mode again would drop the pixmap
 }
