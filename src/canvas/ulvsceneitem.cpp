@@ -76,7 +76,10 @@ ULVSceneItem::ULVSceneItem(int shapeType, QGraphicsItem *parent, QGraphicsScene 
 {
     setPen(QPen(Qt::black));
     setBrush(areaFill(false));
-    setGeometry(QPolygonF(QRectF(0, 0, 0, 0)));
+    if (isBoxShape())
+        setBox(QRectF(0, 0, 0, 0));
+    else
+        setGeometry(m_points);
     if (scene)
         scene->addItem(this);
 }
@@ -172,6 +175,21 @@ void ULVSceneItem::setGeometry(const QPolygonF &polygon)
 {
     setPolygon(polygon); // announces the change with the old bounds
     m_bounds = polygon.boundingRect();
+    refreshCacheMode();
+    noteChange();
+}
+
+// A box is its bounds alone: the base class's polygon stays empty, which
+// spares a large map an array per rectangle and circle. Bounds, shape and
+// painting all come from the box.
+void ULVSceneItem::setBox(const QRectF &signedBox)
+{
+    const QRectF box = signedBox.normalized(); // a box of negative size keeps its place
+    if (box != m_bounds) {
+        prepareGeometryChange(); // announces the change with the old bounds
+        m_bounds = box;
+        update();
+    }
     refreshCacheMode();
     noteChange();
 }
@@ -305,7 +323,7 @@ void ULVSceneItem::resize(int width, int height)
         else if (h > w)
             m_height = int(m_height < 0 ? -w : w);
     }
-    setGeometry(QPolygonF(QRectF(0, 0, m_width, m_height)));
+    setBox(QRectF(0, 0, m_width, m_height));
     for (ULVSceneItemResizer *handle : std::as_const(m_resizers))
         handle->updatePosition();
 }

@@ -113,6 +113,7 @@ private Q_SLOTS:
 
 private:
     void setGeometry(const QPolygonF &polygon);
+    void setBox(const QRectF &signedBox);
     void refreshCacheMode();
     // Tells the layer of a change of place or look.
     void noteChange();
