@@ -109,6 +109,11 @@ void TestCatalogue::toolkitCatalogueLoads()
     QVERIFY(translator.load(QStringLiteral("qt_") + language,
                             QStringLiteral(ULV_BIN_DIR "/share/lang/qm/qt")));
     QCOMPARE(translator.translate("QPlatformTheme", "&Yes"), yes);
+    // the code viewer's menu takes its entries from the toolkit's text menus
+    for (const char *entry : {"&Copy", "Select All"}) {
+        const QString translated = translator.translate("QWidgetTextControl", entry);
+        QVERIFY2(!translated.isEmpty() && translated != QLatin1String(entry), entry);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

@@ -2,8 +2,6 @@
 
 #include <QStandardPaths>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTextLayout>
 
 // Each line of a highlighted text is described by a mask with one letter per
@@ -21,36 +19,47 @@ private Q_SLOTS:
     void formats();
     void lines_data();
     void lines();
-    void changedFormatRecolours();
-    void editRecoloursFollowingLines();
+    void changedFormatColoursWithIt();
 
 private:
-    static QString maskOf(const QTextBlock &block, const ULVHTMLHighLighter &highLighter);
+    static QStringList masksOf(const QString &text, const ULVHTMLHighLighter &highLighter, States *states);
 };
 
-QString TestHighlighter::maskOf(const QTextBlock &block, const ULVHTMLHighLighter &highLighter)
+// Colours the text line by line from the top, each line starting in the
+// state the one above it left, as the viewer does.
+QStringList TestHighlighter::masksOf(const QString &text, const ULVHTMLHighLighter &highLighter, States *states)
 {
     static const char letters[] = "ETNVCD";
-    QString mask(block.length() - 1, QLatin1Char('.'));
-    const QList<QTextLayout::FormatRange> ranges = block.layout()->formats();
-    for (const QTextLayout::FormatRange &range : ranges) {
-        QChar letter(QLatin1Char('?'));
-        for (int c = 0; c < 6; ++c) {
-            if (range.format == highLighter.formatFor(ULVHTMLHighLighter::Construct(c)))
-                letter = QLatin1Char(letters[c]);
+    QStringList masks;
+    int state = ULVHTMLHighLighter::NormalState;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        QList<QTextLayout::FormatRange> ranges;
+        state = highLighter.colourLine(line, state, &ranges);
+        states->append(state);
+        QString mask(line.size(), QLatin1Char('.'));
+        int previousEnd = 0;
+        for (const QTextLayout::FormatRange &range : ranges) {
+            // in order, without overlap, inside the line
+            if (range.start < previousEnd || range.length <= 0 || range.start + range.length > line.size())
+                return {QStringLiteral("bad run at %1").arg(range.start)};
+            previousEnd = range.start + range.length;
+            QChar letter(QLatin1Char('?'));
+            for (int c = 0; c < 6; ++c) {
+                if (range.format == highLighter.formatFor(ULVHTMLHighLighter::Construct(c)))
+                    letter = QLatin1Char(letters[c]);
+            }
+            for (int k = range.start; k < range.start + range.length; ++k)
+                mask[k] = letter;
         }
-        for (int k = range.start; k < range.start + range.length && k < mask.length(); ++k)
-            mask[k] = letter;
+        masks << mask;
     }
-    return mask;
+    return masks;
 }
 
 void TestHighlighter::formats()
 {
-    QTextDocument document;
-    // a document reports its changes (and so gets coloured) once it has a layout
-    document.documentLayout();
-    ULVHTMLHighLighter highLighter(&document);
+    ULVHTMLHighLighter highLighter;
     struct Expected {
         ULVHTMLHighLighter::Construct construct;
         QColor color;
@@ -138,6 +147,9 @@ void TestHighlighter::lines_data()
     QTest::newRow("tab does not end a tag name")
         << QStringLiteral("<a\thref=\"x\">&lt;")
         << Masks{QStringLiteral("TTTTTTTTTTTTEEEE")} << States{normal};
+    QTest::newRow("characters outside ASCII")
+        << QStringLiteral("<a title=\"\u00e9>\u20ac\">\u00e7 &amp; \u00fc\n\"\U0001F600 <!-- \u00f6")
+        << Masks{QStringLiteral("TTTNNNNNNVVVVVT..EEEEE.."), QStringLiteral("....CCCCCC")} << States{normal, comment};
     QTest::newRow("unclosed comment then markup")
         << QStringLiteral("<!-- <b> & x")
         << Masks{QStringLiteral("CCCCCCCCCCCC")} << States{comment};
@@ -149,52 +161,33 @@ void TestHighlighter::lines()
     QFETCH(Masks, masks);
     QFETCH(States, states);
 
-    QTextDocument document;
-    // a document reports its changes (and so gets coloured) once it has a layout
-    document.documentLayout();
-    ULVHTMLHighLighter highLighter(&document);
-    document.setPlainText(text);
+    ULVHTMLHighLighter highLighter;
+    States found;
+    QCOMPARE(masksOf(text, highLighter, &found), masks);
+    QCOMPARE(found, states);
 
-    QCOMPARE(document.blockCount(), masks.size());
-    QTextBlock block = document.firstBlock();
-    for (int line = 0; line < masks.size(); ++line, block = block.next()) {
-        QCOMPARE(maskOf(block, highLighter), masks.at(line));
-        QCOMPARE(block.userState(), states.at(line));
+    // the UTF-8 form of each line, scanned for its state alone, ends the same
+    int state = ULVHTMLHighLighter::NormalState;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int line = 0; line < lines.size(); ++line) {
+        state = ULVHTMLHighLighter::endState(QByteArrayView(lines.at(line).toUtf8()), state);
+        QCOMPARE(state, states.at(line));
+        QCOMPARE(ULVHTMLHighLighter::endState(QStringView(lines.at(line)), line ? states.at(line - 1) : -1), state);
     }
 }
 
-void TestHighlighter::changedFormatRecolours()
+void TestHighlighter::changedFormatColoursWithIt()
 {
-    QTextDocument document;
-    // a document reports its changes (and so gets coloured) once it has a layout
-    document.documentLayout();
-    ULVHTMLHighLighter highLighter(&document);
-    document.setPlainText(QStringLiteral("<b>"));
-
+    ULVHTMLHighLighter highLighter;
     QTextCharFormat red;
     red.setForeground(QBrush(Qt::red));
     highLighter.setFormatFor(ULVHTMLHighLighter::Tag, red);
     QCOMPARE(highLighter.formatFor(ULVHTMLHighLighter::Tag), red);
-    const QList<QTextLayout::FormatRange> ranges = document.firstBlock().layout()->formats();
+    QList<QTextLayout::FormatRange> ranges;
+    QCOMPARE(highLighter.colourLine(u"<b>", ULVHTMLHighLighter::NormalState, &ranges),
+             int(ULVHTMLHighLighter::NormalState));
     QCOMPARE(ranges.size(), 1);
     QCOMPARE(ranges.first().format.foreground().color(), QColor(Qt::red));
-}
-
-void TestHighlighter::editRecoloursFollowingLines()
-{
-    QTextDocument document;
-    // a document reports its changes (and so gets coloured) once it has a layout
-    document.documentLayout();
-    ULVHTMLHighLighter highLighter(&document);
-    document.setPlainText(QStringLiteral("x\n<b>\ny"));
-    QCOMPARE(maskOf(document.lastBlock(), highLighter), QStringLiteral("."));
-
-    // opening a comment on the first line re-colours the lines below it
-    QTextCursor cursor(&document);
-    cursor.insertText(QStringLiteral("<!--"));
-    QCOMPARE(maskOf(document.findBlockByNumber(1), highLighter), QStringLiteral("CCC"));
-    QCOMPARE(maskOf(document.lastBlock(), highLighter), QStringLiteral("C"));
-    QCOMPARE(document.lastBlock().userState(), int(ULVHTMLHighLighter::InComment));
 }
 
 QTEST_MAIN(TestHighlighter)

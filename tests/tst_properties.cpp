@@ -399,8 +399,7 @@ void TestProperties::editedValueReachesCode()
     QVERIFY(lines.at(3).contains(QStringLiteral("href=\"b.html\"")));
     QVERIFY(lines.at(3).contains(QStringLiteral("alt=\"Salle B\"")));
     QVERIFY(!lines.at(2).contains(QStringLiteral("b.html")));
-    QCOMPARE(m_views->viewer.textCursor().blockNumber(), 3);
-    QCOMPARE(m_views->viewer.extraSelections().size(), 1);
+    QCOMPARE(m_views->viewer.currentLine(), 3);
     // image attributes untouched, image table not refreshed from the area change
     QCOMPARE(m_model->imageAttribute(ULV::ATTR_ALT), QStringLiteral("plan.png"));
 }

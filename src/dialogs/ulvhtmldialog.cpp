@@ -113,8 +113,6 @@ ULVHTMLDialog::ULVHTMLDialog(QWidget *parent)
 
     m_viewer = new ULVHTMLViewer;
     m_viewer->setObjectName(QStringLiteral("pageViewer"));
-    // Read-only: the page is replaced piecewise, and nothing is to be undone.
-    m_viewer->document()->setUndoRedoEnabled(false);
 
     auto *box = new QVBoxLayout(this);
     box->addLayout(fields);
@@ -209,8 +207,8 @@ void ULVHTMLDialog::updateCode()
 
 void ULVHTMLDialog::showPage(const QString &page)
 {
-    // The page is kept as built: the viewer's plain text turns non-breaking
-    // spaces into spaces, and the file must get exactly what was built.
+    // The page is kept as built: the file must get exactly what was built,
+    // whatever the viewer makes of it.
     m_pageText = page;
     // A keystroke changes a few characters of a page that may hold thousands
     // of area lines: the viewer lays out and colours again only those lines.

@@ -3,10 +3,9 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
-#include <QTextBlock>
-#include <QTextDocument>
 
-#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -21,82 +20,92 @@ QTextCharFormat makeFormat(const QColor &color, bool bold, bool italic)
     return format;
 }
 
-} // namespace
-
-ULVHTMLHighLighter::ULVHTMLHighLighter(QTextDocument *document)
-    : QSyntaxHighlighter(document)
+// The position of `c` in text[from, n), or -1.
+template<typename Char>
+qsizetype find(const Char *text, qsizetype n, qsizetype from, char c)
 {
-    setFormatFor(Entity, makeFormat(QColor(0, 128, 0), true, false));
-    setFormatFor(Doctype, makeFormat(QColor(70, 130, 180), false, true));
-    setFormatFor(Tag, makeFormat(QColor(128, 0, 128), true, false));
-    setFormatFor(Comment, makeFormat(QColor(0, 128, 0), false, true));
-    setFormatFor(AttributeName, makeFormat(QColor(0, 0, 0), true, false));
-    setFormatFor(AttributeValue, makeFormat(QColor(0, 0, 255), false, false));
+    if constexpr (sizeof(Char) == 1) {
+        if (from >= n)
+            return -1;
+        const void *hit = std::memchr(text + from, c, size_t(n - from));
+        return hit ? static_cast<const Char *>(hit) - text : -1;
+    } else {
+        for (qsizetype i = from; i < n; ++i) {
+            if (text[i] == Char(c))
+                return i;
+        }
+        return -1;
+    }
 }
 
-void ULVHTMLHighLighter::setFormatFor(Construct construct, const QTextCharFormat &format)
+template<typename Char>
+bool startsWith(const Char *text, qsizetype n, qsizetype at, const char *ascii)
 {
-    m_formats[static_cast<size_t>(construct)] = format;
-    if (m_onDemand)
-        std::fill(m_coloured.begin(), m_coloured.end(), false); // coloured again when shown
-    else
-        rehighlight();
+    const qsizetype length = qsizetype(std::strlen(ascii));
+    if (n - at < length)
+        return false;
+    for (qsizetype k = 0; k < length; ++k) {
+        if (text[at + k] != Char(ascii[k]))
+            return false;
+    }
+    return true;
 }
 
-QTextCharFormat ULVHTMLHighLighter::formatFor(Construct construct) const
+template<typename Char>
+qsizetype findClose(const Char *text, qsizetype n, qsizetype from)
 {
-    return m_formats[static_cast<size_t>(construct)];
+    for (qsizetype p = find(text, n, from, '-'); p >= 0; p = find(text, n, p + 1, '-')) {
+        if (startsWith(text, n, p, "-->"))
+            return p;
+    }
+    return -1;
 }
-
-namespace {
 
 // One pass over the line. Outside markup only '<' and '&' matter; inside,
 // each state looks for the character that ends its run. The rules are kept
 // deliberately simple: only a space ends a tag name, only double quotes
 // delimit values, and the search for "-->" starts at the comment's own '<'
 // (so "<!-->" is a whole comment). Each coloured run goes to colour(from,
-// length, construct); the state open at the end of the line is returned.
-template<typename Colour>
-int scanLine(QStringView text, int state, Colour colour)
+// length, construct); a later run may colour again what an earlier one did
+// (a value takes in its opening quote). The state open at the end is returned.
+template<typename Char, typename Colour>
+int scanLine(const Char *text, qsizetype n, int state, Colour colour)
 {
     using H = ULVHTMLHighLighter;
     if (state < H::NormalState || state > H::InDoctype)
         state = H::NormalState;
-    const int n = int(text.length());
     if (n == 0)
         return state;
 
-    const QStringView commentOpen = u"<!--";
-    const QStringView commentClose = u"-->";
-    const QStringView doctypeOpen = u"<!DOCTYPE";
-
-    int i = 0;
-    int start = 0;
+    qsizetype i = 0;
+    qsizetype start = 0;
     while (i < n) {
-        int end = n;
+        qsizetype end = n;
         switch (state) {
         case H::NormalState: {
-            const QChar c = text.at(i);
-            if (c == QLatin1Char('<')) {
-                if (text.mid(i).startsWith(commentOpen))
+            // nothing but '<' and '&' matters here
+            while (i < n && text[i] != Char('<') && text[i] != Char('&'))
+                ++i;
+            if (i == n)
+                continue;
+            if (text[i] == Char('<')) {
+                if (startsWith(text, n, i, "<!--"))
                     state = H::InComment;
-                else if (text.mid(i).startsWith(doctypeOpen))
+                else if (startsWith(text, n, i, "<!DOCTYPE"))
                     state = H::InDoctype;
                 else
                     state = H::InTag;
                 start = i;
-            } else if (c == QLatin1Char('&')) {
-                const int semicolon = int(text.indexOf(QLatin1Char(';'), i));
+            } else {
+                const qsizetype semicolon = find(text, n, i, ';');
                 end = semicolon >= 0 ? semicolon + 1 : n;
                 colour(i, end - i, H::Entity);
                 i = end;
-            } else {
-                ++i;
             }
             continue;
         }
         case H::InComment: {
-            const int p = int(text.indexOf(commentClose, start));
+            const qsizetype p = findClose(text, n, start);
             if (p >= 0) {
                 end = p + 3;
                 state = H::NormalState;
@@ -105,18 +114,18 @@ int scanLine(QStringView text, int state, Colour colour)
             break;
         }
         case H::InTag: {
-            int p = start;
-            while (p < n && text.at(p) != QLatin1Char(' ') && text.at(p) != QLatin1Char('>'))
+            qsizetype p = start;
+            while (p < n && text[p] != Char(' ') && text[p] != Char('>'))
                 ++p;
             if (p < n) {
                 end = p + 1;
-                state = text.at(p) == QLatin1Char(' ') ? H::InAttributeName : H::NormalState;
+                state = text[p] == Char(' ') ? H::InAttributeName : H::NormalState;
             }
             colour(start, end - start, H::Tag);
             break;
         }
         case H::InAttributeName: {
-            const int p = int(text.indexOf(QLatin1Char('"'), start));
+            const qsizetype p = find(text, n, start, '"');
             if (p >= 0) {
                 end = p + 1;
                 state = H::InAttributeValue;
@@ -125,18 +134,18 @@ int scanLine(QStringView text, int state, Colour colour)
             break;
         }
         case H::InAttributeValue: {
-            const int p = int(text.indexOf(QLatin1Char('"'), start));
+            const qsizetype p = find(text, n, start, '"');
             if (p >= 0) {
                 end = p + 1;
                 state = H::InTag;
             }
             // take in the opening quote, which the name run coloured
-            const int from = start > 0 ? start - 1 : 0;
+            const qsizetype from = start > 0 ? start - 1 : 0;
             colour(from, end - from, H::AttributeValue);
             break;
         }
         case H::InDoctype: {
-            const int p = int(text.indexOf(QLatin1Char('>'), start));
+            const qsizetype p = find(text, n, start, '>');
             if (p >= 0) {
                 end = p + 1;
                 state = H::NormalState;
@@ -152,88 +161,70 @@ int scanLine(QStringView text, int state, Colour colour)
     return state;
 }
 
+struct NoColour {
+    void operator()(qsizetype, qsizetype, int) const {}
+};
+
 } // namespace
 
-void ULVHTMLHighLighter::highlightBlock(const QString &text)
+ULVHTMLHighLighter::ULVHTMLHighLighter()
 {
-    setCurrentBlockState(scanLine(text, previousBlockState(), [this](int from, int length, Construct construct) {
-        setFormat(from, length, m_formats[construct]);
-    }));
+    setFormatFor(Entity, makeFormat(QColor(0, 128, 0), true, false));
+    setFormatFor(Doctype, makeFormat(QColor(70, 130, 180), false, true));
+    setFormatFor(Tag, makeFormat(QColor(128, 0, 128), true, false));
+    setFormatFor(Comment, makeFormat(QColor(0, 128, 0), false, true));
+    setFormatFor(AttributeName, makeFormat(QColor(0, 0, 0), true, false));
+    setFormatFor(AttributeValue, makeFormat(QColor(0, 0, 255), false, false));
+}
+
+void ULVHTMLHighLighter::setFormatFor(Construct construct, const QTextCharFormat &format)
+{
+    m_formats[static_cast<size_t>(construct)] = format;
+}
+
+QTextCharFormat ULVHTMLHighLighter::formatFor(Construct construct) const
+{
+    return m_formats[static_cast<size_t>(construct)];
+}
+
+int ULVHTMLHighLighter::colourLine(QStringView line, int state, QList<QTextLayout::FormatRange> *runs) const
+{
+    // Runs may overlap, the later one winning, so each character first gets
+    // its construct; neighbours with equal formats then make one run, as a
+    // text document merges them.
+    const qsizetype n = line.size();
+    std::vector<signed char> constructs(size_t(n), -1);
+    state = scanLine(line.utf16(), n, state, [&constructs](qsizetype from, qsizetype length, int construct) {
+        std::fill(constructs.begin() + from, constructs.begin() + from + length, static_cast<signed char>(construct));
+    });
+    if (!runs)
+        return state;
+    runs->clear();
+    qsizetype i = 0;
+    while (i < n) {
+        if (constructs[size_t(i)] < 0) {
+            ++i;
+            continue;
+        }
+        QTextLayout::FormatRange run;
+        run.start = int(i);
+        run.format = m_formats[size_t(constructs[size_t(i)])];
+        const signed char first = constructs[size_t(i)];
+        while (i < n && constructs[size_t(i)] >= 0
+               && (constructs[size_t(i)] == first || m_formats[size_t(constructs[size_t(i)])] == run.format))
+            ++i;
+        run.length = int(i) - run.start;
+        runs->append(run);
+    }
+    return state;
 }
 
 int ULVHTMLHighLighter::endState(QStringView line, int state)
 {
-    return scanLine(line, state, [](int, int, Construct) {});
+    return scanLine(line.utf16(), line.size(), state, NoColour());
 }
 
-bool ULVHTMLHighLighter::setColourOnDemand()
+int ULVHTMLHighLighter::endState(QByteArrayView utf8Line, int state)
 {
-    if (m_onDemand || !document())
-        return m_onDemand;
-    // The toolkit colours every changed line from the document's change
-    // signal. Without that connection nothing is coloured until asked; were
-    // the toolkit's private slot ever renamed, the disconnection fails and
-    // the highlighter simply goes on colouring everything.
-    m_onDemand = disconnect(document(), SIGNAL(contentsChange(int,int,int)), this,
-                            SLOT(_q_reformatBlocks(int,int,int)));
-    if (!m_onDemand)
-        return false;
-    connect(document(), &QTextDocument::contentsChange, this, &ULVHTMLHighLighter::noteChange);
-    noteChange(0, 0, document()->characterCount());
-    return true;
+    return scanLine(utf8Line.data(), utf8Line.size(), state, NoColour());
 }
-
-// A change leaves the lines before it as they were. From its first line on,
-// the lines lose their colours' validity and their end states are computed
-// again, without formats, until a line past the change ends in the state it
-// ended in before (then everything below is unchanged too).
-void ULVHTMLHighLighter::noteChange(int from, int removed, int added)
-{
-    Q_UNUSED(removed);
-    if (m_colouring)
-        return;
-    QTextDocument *doc = document();
-    QTextBlock block = doc->findBlock(from);
-    if (!block.isValid())
-        block = doc->lastBlock();
-    const int first = block.blockNumber();
-    const QTextBlock end = doc->findBlock(from + added);
-    const int lastChanged = end.isValid() ? end.blockNumber() : doc->blockCount() - 1;
-    const size_t count = size_t(doc->blockCount());
-    m_coloured.resize(count, false);
-    std::fill(m_coloured.begin() + first, m_coloured.end(), false);
-
-    int state = block.previous().isValid() ? block.previous().userState() : int(NormalState);
-    for (; block.isValid(); block = block.next()) {
-        state = endState(block.text(), state);
-        if (block.blockNumber() > lastChanged && block.userState() == state)
-            break;
-        block.setUserState(state);
-    }
-}
-
-void ULVHTMLHighLighter::colourLines(int first, int last)
-{
-    if (!m_onDemand)
-        return;
-    QTextDocument *doc = document();
-    const int count = doc->blockCount();
-    m_coloured.resize(size_t(count), false);
-    first = qMax(0, first);
-    last = qMin(last, count - 1);
-    if (first > last)
-        return;
-    m_colouring = true;
-    QTextBlock block = doc->findBlockByNumber(first);
-    for (int n = first; n <= last && block.isValid(); ++n, block = block.next()) {
-        if (m_coloured[size_t(n)])
-            continue;
-        // The line's state before and after is already known, so the
-        // toolkit colours this one line and stops.
-        rehighlightBlock(block);
-        m_coloured[size_t(n)] = true;
-    }
-    m_colouring = false;
-}
-
-#include "moc_ulvhtmlhighlighter.cpp"

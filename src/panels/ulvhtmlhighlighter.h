@@ -1,20 +1,20 @@
 #ifndef ULVHTMLHIGHLIGHTER_H
 #define ULVHTMLHIGHLIGHTER_H
 
-#include <QSyntaxHighlighter>
+#include <QByteArrayView>
+#include <QList>
+#include <QStringView>
 #include <QTextCharFormat>
+#include <QTextLayout>
 
 #include <array>
-#include <vector>
 
-class QTextDocument;
-
-// Colours HTML text line by line. Each line starts from the state the line
-// before it left (a comment, tag, attribute or doctype may span lines), so a
-// change re-colours only as far as the states differ.
-class ULVHTMLHighLighter : public QSyntaxHighlighter
+// Colours HTML text one line at a time. Each line starts from the state the
+// line before it left (a comment, tag, attribute or doctype may span lines),
+// so whoever holds the text keeps each line's end state and colours a line
+// from the state of the line above it.
+class ULVHTMLHighLighter
 {
-    Q_OBJECT
 public:
     enum Construct {
         Entity = 0,
@@ -25,8 +25,8 @@ public:
         Doctype = 5
     };
 
-    // The per-line state stored on each text block (what is open at the end
-    // of the line). -1 is also what the toolkit reports before the first line.
+    // What is open at the end of a line. NormalState is also the state before
+    // the first line.
     enum BlockState {
         NormalState = -1,
         InComment = 0,
@@ -36,37 +36,25 @@ public:
         InDoctype = 4
     };
 
-    explicit ULVHTMLHighLighter(QTextDocument *document);
+    ULVHTMLHighLighter();
 
     void setFormatFor(Construct construct, const QTextCharFormat &format);
     QTextCharFormat formatFor(Construct construct) const;
 
-    // The state open at the end of `line` when it starts in `state`.
+    // Colours one line (without its line break) that starts in `state`: the
+    // coloured runs, in order and without overlap, replace *runs (positions
+    // in the line's UTF-16 units); returns the state open at its end.
+    int colourLine(QStringView line, int state, QList<QTextLayout::FormatRange> *runs) const;
+
+    // The state open at the end of a line that starts in `state`. Every
+    // character the rules look at is ASCII, which UTF-8 never uses inside a
+    // multi-byte character, so the UTF-8 form of a line ends in the same state
+    // as its UTF-16 form.
     static int endState(QStringView line, int state);
-
-    // From now on lines are coloured only through colourLines(), so a large
-    // text costs only the colouring of what is looked at. Every change still
-    // brings each line's end state up to date (a scan without formats), so a
-    // line coloured late gets exactly the colours and state it would get if
-    // every line were coloured. False (and everything stays coloured as
-    // before) when the toolkit's own colouring cannot be detached.
-    bool setColourOnDemand();
-    bool colourOnDemand() const { return m_onDemand; }
-    // Colours the lines (block numbers) first to last that are not coloured yet.
-    void colourLines(int first, int last);
-    // True while colourLines() works: its format changes are no text change.
-    bool isColouring() const { return m_colouring; }
-
-protected:
-    void highlightBlock(const QString &text) override;
+    static int endState(QByteArrayView utf8Line, int state);
 
 private:
-    void noteChange(int from, int removed, int added);
-
     std::array<QTextCharFormat, 6> m_formats;
-    bool m_onDemand = false;
-    bool m_colouring = false;
-    std::vector<bool> m_coloured; // per line, in on-demand mode
 };
 
 #endif // ULVHTMLHIGHLIGHTER_H
