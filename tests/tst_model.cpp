@@ -339,13 +339,13 @@ private Q_SLOTS:
         ULVItem *a = rectItem(QStringLiteral("1,1,5,5"));
         model.addItem(a);
         model.setCurrentItem(a);
-        QPointer<ULVSceneItem> scene = a->sceneItem();
+        ULVAreaPointer scene = a->sceneItem();
         model.removeItem(a);
         bool aliveDuringRefresh = false;
-        connect(&model, &ULVModel::changed, this, [&] { aliveDuringRefresh = !scene.isNull(); });
+        connect(&model, &ULVModel::changed, this, [&] { aliveDuringRefresh = scene != nullptr; });
         model.recordChange(ULV::FromItemProperties, ULV::GeneralChange);
         QVERIFY(aliveDuringRefresh);
-        QVERIFY(scene.isNull());
+        QVERIFY(!scene);
     }
 
     void itemAttributes()

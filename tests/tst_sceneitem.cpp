@@ -13,11 +13,22 @@
 #include <malloc.h>
 #endif
 
+#include "ulvareahost.h"
 #include "ulvsceneitem.h"
 #include "ulvsceneitempolygonpoint.h"
 #include "ulvsceneitemresizer.h"
 
 // Geometry of scene items, their coords text, handle drags and handle placement.
+// A scene that notes the handle drags its areas report finished.
+class ReshapeNotingScene : public QGraphicsScene, public ULVAreaHost
+{
+public:
+    using QGraphicsScene::QGraphicsScene;
+    double viewScale() const override { return 1.0; }
+    void areaReshaped(ULVSceneItem *area) override { reshaped.append(area); }
+    QVector<ULVSceneItem *> reshaped;
+};
+
 class TestSceneItem : public QObject
 {
     Q_OBJECT
@@ -197,12 +208,10 @@ private Q_SLOTS:
         QFETCH(QString, coords);
         ULVSceneItem item(shape);
         QVERIFY(item.setCoords(start));
-        QVERIFY(QMetaObject::invokeMethod(&item, "initResize"));
+        item.initResize();
         // A drag sends each mouse position's offset from the press point.
-        QVERIFY(QMetaObject::invokeMethod(&item, "resize", Q_ARG(int, offset.x() / 2),
-                                          Q_ARG(int, offset.y() / 2), Q_ARG(ULV::ResizerPos, ULV::ResizerPos(pos))));
-        QVERIFY(QMetaObject::invokeMethod(&item, "resize", Q_ARG(int, offset.x()), Q_ARG(int, offset.y()),
-                                          Q_ARG(ULV::ResizerPos, ULV::ResizerPos(pos))));
+        item.resize(offset.x() / 2, offset.y() / 2, ULV::ResizerPos(pos));
+        item.resize(offset.x(), offset.y(), ULV::ResizerPos(pos));
         QCOMPARE(item.coords(), coords);
     }
 
@@ -210,11 +219,8 @@ private Q_SLOTS:
     {
         ULVSceneItem rect(ULV::RectShape);
         QVERIFY(rect.setCoords(QStringLiteral("10,10,110,60")));
-        const auto drag = [&rect](int dx, int dy) {
-            QVERIFY(QMetaObject::invokeMethod(&rect, "resize", Q_ARG(int, dx), Q_ARG(int, dy),
-                                              Q_ARG(ULV::ResizerPos, ULV::TopLeft)));
-        };
-        QVERIFY(QMetaObject::invokeMethod(&rect, "initResize"));
+        const auto drag = [&rect](int dx, int dy) { rect.resize(dx, dy, ULV::TopLeft); };
+        rect.initResize();
         drag(20, 10);
         QCOMPARE(rect.pos(), QPointF(30, 20));
         QCOMPARE(rect.width(), 80);
@@ -226,7 +232,7 @@ private Q_SLOTS:
 
         // A new drag on the now mirrored box: the handle on the screen's left is
         // the former top-right one, and dragging it left widens the box.
-        QVERIFY(QMetaObject::invokeMethod(&rect, "initResize"));
+        rect.initResize();
         drag(-10, 0);
         QCOMPARE(rect.coords(), QStringLiteral("100,10,130,60"));
     }
@@ -263,6 +269,33 @@ private Q_SLOTS:
         QCOMPARE(poly.childItems().size(), 4);
         QCOMPARE(poly.vertexHandles().at(3)->index(), 3);
         QVERIFY(poly.vertexHandles().at(3)->isVisible());
+    }
+
+    // Pointers to an area become null when it is deleted, whatever their
+    // number, copies and order of going.
+    void areaPointerFollowsDeletion()
+    {
+        auto *a = new ULVSceneItem(ULV::RectShape);
+        auto *b = new ULVSceneItem(ULV::RectShape);
+        ULVAreaPointer first(a);
+        QVector<ULVAreaPointer> list{a, b, a};
+        {
+            const ULVAreaPointer gone(b); // leaves before b is deleted
+            QCOMPARE(gone.data(), b);
+        }
+        ULVAreaPointer copy(first);
+        copy = b;
+        delete a;
+        QCOMPARE(first.data(), nullptr);
+        QCOMPARE(list.at(0).data(), nullptr);
+        QCOMPARE(list.at(1).data(), b);
+        QCOMPARE(list.at(2).data(), nullptr);
+        QCOMPARE(copy.data(), b);
+        list.clear();
+        delete b;
+        QCOMPARE(copy.data(), nullptr);
+        first = copy;
+        QCOMPARE(first.data(), nullptr);
     }
 
     // A big area paints through a pixmap of its own, but only once it is in
@@ -338,7 +371,7 @@ private Q_SLOTS:
     // Real mouse gestures on the handles, through a view.
     void mouseDragOnHandles()
     {
-        QGraphicsScene scene(0, 0, 400, 300);
+        ReshapeNotingScene scene(0, 0, 400, 300);
         QGraphicsView view(&scene);
         view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
         view.resize(500, 400);
@@ -349,7 +382,7 @@ private Q_SLOTS:
         scene.addItem(rect);
         QVERIFY(rect->setCoords(QStringLiteral("100,100,200,150")));
         rect->setCurrent(true);
-        QSignalSpy resized(rect, &ULVSceneItem::resized);
+        scene.reshaped.clear();
         ULVSceneItemResizer *corner = rect->resizers().at(ULV::BottomRight);
         const QPointF grip = corner->sceneBoundingRect().center();
         const QPoint press = view.mapFromScene(grip);
@@ -357,20 +390,20 @@ private Q_SLOTS:
         QTest::mouseMove(view.viewport(), press + QPoint(30, 20));
         QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, press + QPoint(30, 20));
         QCOMPARE(rect->coords(), QStringLiteral("100,100,230,170"));
-        QCOMPARE(resized.count(), 1);
+        QCOMPARE(scene.reshaped, QVector<ULVSceneItem *>{rect}); // once, at the release
 
         auto *poly = new ULVSceneItem(ULV::PolyShape);
         scene.addItem(poly);
         QVERIFY(poly->setCoords(QStringLiteral("20,20,60,20,40,60")));
         poly->setPos(3, 4);
         poly->setCurrent(true);
-        QSignalSpy polyResized(poly, &ULVSceneItem::resized);
+        scene.reshaped.clear();
         const QPoint vertex = view.mapFromScene(poly->vertexHandles().at(1)->sceneBoundingRect().center());
         QTest::mousePress(view.viewport(), Qt::LeftButton, {}, vertex);
         QTest::mouseMove(view.viewport(), view.mapFromScene(QPointF(90, 30)));
         QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(QPointF(90, 30)));
         QCOMPARE(poly->points().at(1), QPointF(87, 26));
-        QCOMPARE(polyResized.count(), 1);
+        QCOMPARE(scene.reshaped, QVector<ULVSceneItem *>{poly});
     }
 
     void hitShape()

@@ -415,11 +415,11 @@ void TestSceneTools::handleResize()
     ULVItem *area = f.addArea(ULV::RectShape, QStringLiteral("10,10,110,60"));
     f.click(50, 30);
     QVERIFY(area->sceneItem()->isCurrent());
-    QSignalSpy resized(area->sceneItem(), &ULVSceneItem::resized);
+    const int steps = f.model->history().count();
 
-    // The top-left handle sits on the corner.
+    // The top-left handle sits on the corner; the drag is one undo step.
     f.drag(10, 10, 30, 20);
-    QCOMPARE(resized.count(), 1);
+    QCOMPARE(f.model->history().count(), steps + 1);
     QCOMPARE(area->attribute(ULV::ATTR_COORDS), QStringLiteral("30,20,110,60"));
     QCOMPARE(f.model->currentItem(), area);
 

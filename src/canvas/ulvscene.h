@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ulvareahost.h"
+#include "ulvsceneitem.h"
 
 class QGraphicsLineItem;
 class QGraphicsView;
@@ -214,7 +215,7 @@ private:
     Gesture m_gesture = Gesture::None;
     int m_tool = ULV::SelectTool;
     // The highlighted area's item (owned by its area).
-    QPointer<ULVSceneItem> m_currentItem;
+    ULVAreaPointer m_currentItem;
     // The rectangle or circle being drawn: owned by the scene, and in it,
     // until release makes it an area or destroys it. Never an area's item.
     ULVSceneItem *m_newItem = nullptr;
@@ -234,7 +235,7 @@ private:
     std::unique_ptr<ULVAreaLayer> m_areaLayer;
     bool m_layering = true;
     QTimer *m_arrangeAgain = nullptr; // after the viewport's size settles
-    QVector<QPointer<ULVSceneItem>> m_liveAreas; // see liveAreas()
+    QVector<ULVAreaPointer> m_liveAreas; // see liveAreas()
     QMenu *m_contextMenu = nullptr;
     int m_smoothing = -1;                // the shown document's smoothing level
     int m_moveCount = 0;

@@ -337,7 +337,7 @@ void ULVScene::arrangeLiveAreas()
     if (m_areaLayer->scene() != this)
         return;
     const QVector<ULVSceneItem *> live = liveAreas();
-    for (const QPointer<ULVSceneItem> &item : std::as_const(m_liveAreas)) {
+    for (const ULVAreaPointer &item : std::as_const(m_liveAreas)) {
         if (item && item->scene() == this && !live.contains(item.data()))
             item->setLayer(m_areaLayer.get(), true);
     }

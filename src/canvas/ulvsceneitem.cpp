@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "ulv.h"
 #include "ulvarealayer.h"
@@ -69,9 +70,17 @@ int clampToInt(qint64 value)
 
 } // namespace
 
+struct ULVSceneItem::Handles {
+    // Children of the item: QGraphicsItem deletes them with it.
+    QVector<ULVSceneItemResizer *> resizers;
+    QVector<ULVSceneItemPolygonPoint *> vertexHandles;
+    // The box's signed size when the handle drag began.
+    int pressWidth = 0;
+    int pressHeight = 0;
+};
+
 ULVSceneItem::ULVSceneItem(int shapeType, QGraphicsItem *parent, QGraphicsScene *scene)
-    : QObject(nullptr)
-    , QGraphicsPolygonItem(parent)
+    : QGraphicsPolygonItem(parent)
     , m_shapeType(shapeType)
 {
     setPen(QPen(Qt::black));
@@ -86,6 +95,8 @@ ULVSceneItem::ULVSceneItem(int shapeType, QGraphicsItem *parent, QGraphicsScene 
 
 ULVSceneItem::~ULVSceneItem()
 {
+    if (m_watched)
+        ULVAreaPointer::itemDeleted(this);
     // Leave the scene while this is still a whole ULVSceneItem, then the
     // handles go with the base class.
     if (scene())
@@ -140,10 +151,22 @@ void ULVSceneItem::setViewScale(double scale)
 
 void ULVSceneItem::refitHandles()
 {
-    for (ULVSceneItemResizer *handle : std::as_const(m_resizers))
+    if (!m_handles)
+        return;
+    for (ULVSceneItemResizer *handle : std::as_const(m_handles->resizers))
         handle->updatePosition();
-    for (ULVSceneItemPolygonPoint *handle : std::as_const(m_vertexHandles))
+    for (ULVSceneItemPolygonPoint *handle : std::as_const(m_handles->vertexHandles))
         handle->updatePosition();
+}
+
+QVector<ULVSceneItemResizer *> ULVSceneItem::resizers() const
+{
+    return m_handles ? m_handles->resizers : QVector<ULVSceneItemResizer *>();
+}
+
+QVector<ULVSceneItemPolygonPoint *> ULVSceneItem::vertexHandles() const
+{
+    return m_handles ? m_handles->vertexHandles : QVector<ULVSceneItemPolygonPoint *>();
 }
 
 QVariant ULVSceneItem::itemChange(GraphicsItemChange change, const QVariant &value)
@@ -255,27 +278,32 @@ void ULVSceneItem::setPoints(const QVector<QPointF> &points)
 
 void ULVSceneItem::destroyVertexHandles()
 {
-    for (ULVSceneItemPolygonPoint *handle : std::as_const(m_vertexHandles)) {
+    if (!m_handles)
+        return;
+    for (ULVSceneItemPolygonPoint *handle : std::as_const(m_handles->vertexHandles)) {
         if (handle->scene())
             handle->scene()->removeItem(handle);
         delete handle;
     }
-    m_vertexHandles.clear();
+    m_handles->vertexHandles.clear();
 }
 
 void ULVSceneItem::createVertexHandles()
 {
     const QPixmap &pixmap = vertexPixmap();
-    m_vertexHandles.reserve(m_points.size());
+    if (!m_handles)
+        m_handles = std::make_unique<Handles>();
+    m_handles->vertexHandles.reserve(m_points.size());
     for (int i = 0; i < m_points.size(); ++i) {
         auto *handle = new ULVSceneItemPolygonPoint(pixmap, this, i); // child item
-        connect(handle, qOverload<int, int, int>(&ULVSceneItemPolygonPoint::moved),
-                this, &ULVSceneItem::updatePoint);
-        connect(handle, qOverload<>(&ULVSceneItemPolygonPoint::moved),
-                this, &ULVSceneItem::emitResized);
+        // the handle, a child, goes before this item: it is the connections' context
+        QObject::connect(handle, qOverload<int, int, int>(&ULVSceneItemPolygonPoint::moved), handle,
+                         [this](int x, int y, int index) { updatePoint(x, y, index); });
+        QObject::connect(handle, qOverload<>(&ULVSceneItemPolygonPoint::moved), handle,
+                         [this] { finishReshape(); });
         handle->updatePosition();
         handle->setVisible(m_handlesVisible);
-        m_vertexHandles.append(handle);
+        m_handles->vertexHandles.append(handle);
     }
 }
 
@@ -288,15 +316,18 @@ void ULVSceneItem::createResizers()
                   ULV::BottomRight, ULV::Bottom, ULV::BottomLeft, ULV::Left};
     else
         places = {ULV::TopLeft, ULV::TopRight, ULV::BottomRight, ULV::BottomLeft};
+    if (!m_handles)
+        m_handles = std::make_unique<Handles>();
     for (ULV::ResizerPos place : std::as_const(places)) {
         auto *handle = new ULVSceneItemResizer(pixmap, m_shapeType, place, this); // child item
-        connect(handle, qOverload<int, int, ULV::ResizerPos>(&ULVSceneItemResizer::moved),
-                this, qOverload<int, int, ULV::ResizerPos>(&ULVSceneItem::resize));
-        connect(handle, qOverload<>(&ULVSceneItemResizer::moved), this, &ULVSceneItem::emitResized);
-        connect(handle, &ULVSceneItemResizer::pressed, this, &ULVSceneItem::initResize);
+        // the handle, a child, goes before this item: it is the connections' context
+        QObject::connect(handle, qOverload<int, int, ULV::ResizerPos>(&ULVSceneItemResizer::moved), handle,
+                         [this](int dx, int dy, ULV::ResizerPos pos) { resize(dx, dy, pos); });
+        QObject::connect(handle, qOverload<>(&ULVSceneItemResizer::moved), handle, [this] { finishReshape(); });
+        QObject::connect(handle, &ULVSceneItemResizer::pressed, handle, [this] { initResize(); });
         handle->updatePosition();
         handle->setVisible(m_handlesVisible);
-        m_resizers.append(handle);
+        m_handles->resizers.append(handle);
     }
 }
 
@@ -324,8 +355,10 @@ void ULVSceneItem::resize(int width, int height)
             m_height = int(m_height < 0 ? -w : w);
     }
     setBox(QRectF(0, 0, m_width, m_height));
-    for (ULVSceneItemResizer *handle : std::as_const(m_resizers))
-        handle->updatePosition();
+    if (m_handles) {
+        for (ULVSceneItemResizer *handle : std::as_const(m_handles->resizers))
+            handle->updatePosition();
+    }
 }
 
 void ULVSceneItem::resizeBy(int widthStep, int heightStep)
@@ -336,7 +369,9 @@ void ULVSceneItem::resizeBy(int widthStep, int heightStep)
 
 void ULVSceneItem::resize(int dx, int dy, ULV::ResizerPos pos)
 {
-    if (m_pressWidth < 0) {
+    const int pressWidth = m_handles ? m_handles->pressWidth : 0;
+    const int pressHeight = m_handles ? m_handles->pressHeight : 0;
+    if (pressWidth < 0) {
         switch (pos) {
         case ULV::TopLeft: pos = ULV::TopRight; break;
         case ULV::TopRight: pos = ULV::TopLeft; break;
@@ -347,7 +382,7 @@ void ULVSceneItem::resize(int dx, int dy, ULV::ResizerPos pos)
         default: break;
         }
     }
-    if (m_pressHeight < 0) {
+    if (pressHeight < 0) {
         switch (pos) {
         case ULV::TopLeft: pos = ULV::BottomLeft; break;
         case ULV::BottomLeft: pos = ULV::TopLeft; break;
@@ -359,7 +394,7 @@ void ULVSceneItem::resize(int dx, int dy, ULV::ResizerPos pos)
         }
     }
     const auto clamp = clampToInt;
-    const qint64 w0 = m_pressWidth, h0 = m_pressHeight;
+    const qint64 w0 = pressWidth, h0 = pressHeight;
     const int w = m_width, h = m_height;
     switch (pos) {
     case ULV::TopLeft:
@@ -396,15 +431,16 @@ void ULVSceneItem::resize(int dx, int dy, ULV::ResizerPos pos)
 
 void ULVSceneItem::initResize()
 {
-    m_pressWidth = m_width;
-    m_pressHeight = m_height;
+    if (!m_handles)
+        m_handles = std::make_unique<Handles>();
+    m_handles->pressWidth = m_width;
+    m_handles->pressHeight = m_height;
 }
 
-void ULVSceneItem::emitResized()
+void ULVSceneItem::finishReshape()
 {
     if (auto *host = dynamic_cast<ULVAreaHost *>(scene()))
         host->areaReshaped(this);
-    Q_EMIT resized();
 }
 
 void ULVSceneItem::updatePoint(int x, int y, int index)
@@ -430,13 +466,12 @@ void ULVSceneItem::setHandlesVisible(bool visible)
     m_handlesVisible = visible;
     if (visible && !m_handlesCreated)
         createHandles();
-    if (isBoxShape()) {
-        for (ULVSceneItemResizer *handle : std::as_const(m_resizers))
-            handle->setVisible(visible);
-    } else {
-        for (ULVSceneItemPolygonPoint *handle : std::as_const(m_vertexHandles))
-            handle->setVisible(visible);
-    }
+    if (!m_handles)
+        return;
+    for (ULVSceneItemResizer *handle : std::as_const(m_handles->resizers))
+        handle->setVisible(visible);
+    for (ULVSceneItemPolygonPoint *handle : std::as_const(m_handles->vertexHandles))
+        handle->setVisible(visible);
 }
 
 QRectF ULVSceneItem::boundingRect() const
@@ -470,4 +505,45 @@ void ULVSceneItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
         painter->drawPolygon(m_points, Qt::OddEvenFill);
 }
 
-#include "moc_ulvsceneitem.cpp"
+namespace {
+
+// The pointers to each watched item; a handful at any time.
+std::unordered_multimap<const ULVSceneItem *, ULVAreaPointer *> &watchers()
+{
+    static std::unordered_multimap<const ULVSceneItem *, ULVAreaPointer *> all;
+    return all;
+}
+
+} // namespace
+
+void ULVAreaPointer::reset(ULVSceneItem *item)
+{
+    if (item == m_item)
+        return;
+    auto &all = watchers();
+    if (m_item) {
+        auto [first, last] = all.equal_range(m_item);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == this) {
+                all.erase(it);
+                break;
+            }
+        }
+        if (all.count(m_item) == 0)
+            m_item->m_watched = false;
+    }
+    m_item = item;
+    if (m_item) {
+        all.emplace(m_item, this);
+        m_item->m_watched = true;
+    }
+}
+
+void ULVAreaPointer::itemDeleted(ULVSceneItem *item)
+{
+    auto &all = watchers();
+    auto [first, last] = all.equal_range(item);
+    for (auto it = first; it != last; ++it)
+        it->second->m_item = nullptr;
+    all.erase(item);
+}

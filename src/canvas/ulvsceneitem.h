@@ -2,11 +2,12 @@
 #define ULVSCENEITEM_H
 
 #include <QGraphicsPolygonItem>
-#include <QObject>
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
 #include <QVector>
+
+#include <memory>
 
 #include "ulvgeometry.h"
 #include "ulvresizerpos.h"
@@ -24,9 +25,13 @@ class ULVSceneItemPolygonPoint;
 // handles (setHandlesVisible(true), which setCurrent(true) calls) and live as
 // long as the item; a document of thousands of areas therefore does not pay for
 // handles that nobody sees. Until then, resizers() and vertexHandles() are empty.
-class ULVSceneItem : public QObject, public QGraphicsPolygonItem
+//
+// The item is no QObject: a large map has one per area, and the object's own
+// data cost more than the geometry. Handle drags reach it through connections
+// whose context is the handle, and it tells the canvas of a finished drag
+// through ULVAreaHost. ULVAreaPointer stands in for QPointer.
+class ULVSceneItem : public QGraphicsPolygonItem
 {
-    Q_OBJECT
 public:
     enum { Type = UserType + 1 };
 
@@ -58,8 +63,8 @@ public:
     bool handlesVisible() const { return m_handlesVisible; }
 
     // The handles created so far (see the class comment), in creation order.
-    QVector<ULVSceneItemResizer *> resizers() const { return m_resizers; }
-    QVector<ULVSceneItemPolygonPoint *> vertexHandles() const { return m_vertexHandles; }
+    QVector<ULVSceneItemResizer *> resizers() const;
+    QVector<ULVSceneItemPolygonPoint *> vertexHandles() const;
 
     // Sets the outline pen (its colour is the area's colour) and repaints. It
     // hides the base class's setPen to note the colour for the map code
@@ -94,21 +99,21 @@ public:
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
 
-protected:
-    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
-
-public Q_SLOTS:
     void resize(int width, int height);
     void resizeBy(int widthStep, int heightStep);
 
-Q_SIGNALS:
-    // A handle drag ended.
-    void resized();
-
-private Q_SLOTS:
-    void resize(int dx, int dy, ULV::ResizerPos pos);
+    // A drag of one of the box's handles: initResize() at the press, then
+    // resize() with the offset from the press point at every move, and
+    // finishReshape() at the release, which tells the canvas.
     void initResize();
-    void emitResized();
+    void resize(int dx, int dy, ULV::ResizerPos pos);
+    void finishReshape();
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    friend class ULVAreaPointer;
     void updatePoint(int x, int y, int index);
 
 private:
@@ -131,20 +136,53 @@ private:
     bool m_handlesCreated = false;
     bool m_cachingAllowed = true;
     bool m_layered = false;
+    bool m_watched = false; // an ULVAreaPointer points here
     int m_shapeType;
     QRgb m_penRgb = 0xff000000;
     int m_width = 0;
     int m_height = 0;
-    int m_pressWidth = 0;
-    int m_pressHeight = 0;
     QPolygonF m_points;
     QRectF m_bounds;
-    // Children of this item: QGraphicsItem deletes them with it.
-    QVector<ULVSceneItemResizer *> m_resizers;
-    QVector<ULVSceneItemPolygonPoint *> m_vertexHandles;
+    // The handles and the state of a handle drag, made with the handles:
+    // most areas of a large map never have any.
+    struct Handles;
+    std::unique_ptr<Handles> m_handles;
     double m_viewScale = 1.0;
     ULVAreaLayer *m_layer = nullptr; // not owned: the scene's
     QRectF m_layerPlace;
+};
+
+// A pointer to a canvas item that becomes null when the item is deleted, as a
+// QPointer would. For the scene's few tracked items (the current one and those
+// painted live), GUI thread only.
+class ULVAreaPointer
+{
+public:
+    ULVAreaPointer(ULVSceneItem *item = nullptr) { reset(item); }
+    ULVAreaPointer(const ULVAreaPointer &other) { reset(other.m_item); }
+    ULVAreaPointer &operator=(const ULVAreaPointer &other)
+    {
+        reset(other.m_item);
+        return *this;
+    }
+    ULVAreaPointer &operator=(ULVSceneItem *item)
+    {
+        reset(item);
+        return *this;
+    }
+    ~ULVAreaPointer() { reset(nullptr); }
+
+    ULVSceneItem *data() const { return m_item; }
+    operator ULVSceneItem *() const { return m_item; }
+    ULVSceneItem *operator->() const { return m_item; }
+
+private:
+    friend class ULVSceneItem;
+    void reset(ULVSceneItem *item);
+    // Called by the item's destructor.
+    static void itemDeleted(ULVSceneItem *item);
+
+    ULVSceneItem *m_item = nullptr;
 };
 
 #endif // ULVSCENEITEM_H
