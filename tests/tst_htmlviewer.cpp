@@ -729,6 +729,17 @@ void TestHTMLViewer::doubleAndTripleClick()
     QTest::mousePress(viewport, Qt::LeftButton, {}, pointAt(viewer, 0, 2));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, pointAt(viewer, 0, 2));
     QCOMPARE(viewer.selectedText(), QStringLiteral("<area shape=\"rect\" coords=\"1,2\"/>\n"));
+    // Shift and a click then extends by whole lines, after a double click by words
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, pointAt(viewer, 1, 1));
+    QCOMPARE(viewer.selectedText(), QStringLiteral("<area shape=\"rect\" coords=\"1,2\"/>\nnext"));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, pointAt(viewer, 0, 14));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, pointAt(viewer, 0, 21));
+    QCOMPARE(viewer.selectedText(), QStringLiteral("rect\" coords"));
+    // a plain click goes back to characters
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, pointAt(viewer, 0, 1));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, pointAt(viewer, 0, 3));
+    QCOMPARE(viewer.selectedText(), QStringLiteral("ar"));
 }
 
 // Dragging below the view scrolls it, and the selection follows.

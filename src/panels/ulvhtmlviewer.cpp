@@ -779,8 +779,8 @@ void ULVHTMLViewer::mousePressEvent(QMouseEvent *event)
     m_lastMouse = point;
     m_selecting = true;
     if (event->modifiers() & Qt::ShiftModifier) {
-        m_unit = Unit::Character;
-        setSelection(m_anchor, at);
+        // by the word or the line a double or triple click took, if one did
+        extendSelection(at);
     } else if (m_tripleClick.isActive()
                && (point - m_tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
         // a third click takes the whole line with its line break
