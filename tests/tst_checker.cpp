@@ -150,6 +150,16 @@ void TestChecker::findings_data()
         << area("shape=\"rect\" coords=\"0,0,40,40\" href=\"a.html\" alt=\"More\"")
                + area("shape=\"rect\" coords=\"50,50,90,90\" href=\"b.html\" alt=\" more \"")
         << QStringList{"ambiguous-alt@1>0"};
+    // Each area names the first earlier one with its text and another link.
+    QTest::newRow("same alt on many areas, several links")
+        << img
+        << area("shape=\"rect\" coords=\"0,0,30,30\" href=\"a.html\" alt=\"More\"")
+               + area("shape=\"rect\" coords=\"31,0,61,30\" href=\"a.html\" alt=\"more\"")
+               + area("shape=\"rect\" coords=\"62,0,92,30\" href=\"b.html\" alt=\"MORE\"")
+               + area("shape=\"rect\" coords=\"0,31,30,61\" href=\"a.html\" alt=\"More\"")
+               + area("shape=\"rect\" coords=\"31,31,61,61\" href=\"c.html\" alt=\"More\"")
+               + area("shape=\"rect\" coords=\"62,31,92,61\" href=\"b.html\" alt=\"Other\"")
+        << QStringList{"ambiguous-alt@2>0", "ambiguous-alt@3>2", "ambiguous-alt@4>0"};
     QTest::newRow("same alt, same link is fine")
         << img
         << area("shape=\"rect\" coords=\"0,0,40,40\" href=\"a.html\" alt=\"More\"")

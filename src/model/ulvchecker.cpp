@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -272,12 +273,18 @@ private:
 
     void checkTexts()
     {
-        // Link texts already seen, with the first area and its href.
+        // For each link text seen: its first area, and the first area with
+        // that text whose href differs from the first one's. The first area
+        // with the text and another href than area i's is then one of these
+        // two, so each area costs one lookup however many share its text.
+        // Texts are found by a hash of their key and told apart by the key
+        // itself: a large map's keys kept whole cost more than its areas.
         struct Seen {
-            int area;
-            QString href;
+            int first;
+            int otherHref = -1;
         };
-        QHash<QString, QVector<Seen>> byText;
+        QHash<size_t, QVarLengthArray<Seen, 1>> byText;
+        const auto keyOf = [this](int area) { return linkTextKey(m_items.at(area)->attribute(ULV::ATTR_ALT)); };
         for (int i = 0; i < m_items.size(); ++i) {
             const ULVItem *item = m_items.at(i);
             const bool isLink = item->hasAttribute(ULV::ATTR_HREF);
@@ -303,17 +310,30 @@ private:
                     add(DubiousHref, i, tr("Le lien est du JavaScript : il ne marche pas sans script et ne s'ouvre pas dans un nouvel onglet."));
             }
             if (enabled(AmbiguousAlt) && !isBlank(alt)) {
-                QVector<Seen> &seen = byText[linkTextKey(alt)];
-                for (const Seen &other : std::as_const(seen)) {
-                    if (other.href != href) {
-                        add(AmbiguousAlt, i,
-                            tr("Le texte « %1 » est aussi celui de la zone %2, qui mène ailleurs (%3).")
-                                .arg(alt.simplified(), areaNumber(other.area), other.href),
-                            other.area);
+                const QString key = linkTextKey(alt);
+                QVarLengthArray<Seen, 1> &texts = byText[qHash(key)];
+                Seen *seen = nullptr;
+                for (Seen &candidate : texts) {
+                    if (keyOf(candidate.first) == key) {
+                        seen = &candidate;
                         break;
                     }
                 }
-                seen.append({i, href});
+                if (!seen) {
+                    texts.append({i});
+                    continue;
+                }
+                const QString firstHref = m_items.at(seen->first)->attribute(ULV::ATTR_HREF);
+                const int other = firstHref != href ? seen->first : seen->otherHref;
+                if (other >= 0) {
+                    add(AmbiguousAlt, i,
+                        tr("Le texte « %1 » est aussi celui de la zone %2, qui mène ailleurs (%3).")
+                            .arg(alt.simplified(), areaNumber(other),
+                                 m_items.at(other)->attribute(ULV::ATTR_HREF)),
+                        other);
+                }
+                if (seen->otherHref < 0 && firstHref != href)
+                    seen->otherHref = i;
             }
         }
     }
