@@ -102,9 +102,10 @@ public:
     void resize(int width, int height);
     void resizeBy(int widthStep, int heightStep);
 
-    // A drag of one of the box's handles: initResize() at the press, then
-    // resize() with the offset from the press point at every move, and
-    // finishReshape() at the release, which tells the canvas.
+    // A drag of one of a box's handles: initResize() at the press, then
+    // resize() with the offset from the press point at every move. At the
+    // release of any handle, a box's or a polygon vertex's, finishReshape()
+    // tells the canvas.
     void initResize();
     void resize(int dx, int dy, ULV::ResizerPos pos);
     void finishReshape();
@@ -114,9 +115,8 @@ protected:
 
 private:
     friend class ULVAreaPointer;
-    void updatePoint(int x, int y, int index);
 
-private:
+    void updatePoint(int x, int y, int index);
     void setGeometry(const QPolygonF &polygon);
     void setBox(const QRectF &signedBox);
     void refreshCacheMode();

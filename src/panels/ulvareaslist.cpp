@@ -76,13 +76,14 @@ bool ULVAreasTableModel::sameContent(const Row &a, const Row &b)
     return a.item == b.item && a.stamp == b.stamp;
 }
 
-// The text a row shows: the alt text, or the title when the alt text is blank.
+// The text a row shows: the alt text, or the title when the alt text is
+// blank; empty when both are.
 QString ULVAreasTableModel::textOf(const ULVItem *item)
 {
     QString text = item->attribute(ULV::ATTR_ALT);
     if (text.trimmed().isEmpty())
         text = item->attribute(ULV::ATTR_TITLE);
-    return text;
+    return text.trimmed().isEmpty() ? QString() : text;
 }
 
 int ULVAreasTableModel::rowCount(const QModelIndex &parent) const
@@ -108,12 +109,12 @@ QVariant ULVAreasTableModel::data(const QModelIndex &index, int role) const
         switch (role) {
         case Qt::DisplayRole: {
             const QString text = textOf(row.item);
-            return text.trimmed().isEmpty() ? tr("(sans texte)") : text;
+            return text.isEmpty() ? tr("(sans texte)") : text;
         }
         case Qt::DecorationRole:
             return shapeIcon(ULV::htmlShapeKind(row.item->attribute(ULV::ATTR_SHAPE)));
         case Qt::ForegroundRole:
-            if (textOf(row.item).trimmed().isEmpty())
+            if (textOf(row.item).isEmpty())
                 return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
             return QVariant();
         case Qt::ToolTipRole:
