@@ -235,6 +235,54 @@ private Q_SLOTS:
         QCOMPARE(model.smoothing(), 1);
     }
 
+    // A snapshot keeps the areas' colours beside the code the viewer shows:
+    // a change of colour alone is a step, undone like any other, and the
+    // viewer's text is the current snapshot's own bytes whenever the history
+    // holds the present state.
+    void coloursAreKeptBesideTheShownCode()
+    {
+        ULVModel model;
+        model.setFileName(m_dir.filePath(QStringLiteral("x.map")));
+        model.setImageAttribute(QStringLiteral("usemap"), QStringLiteral("#photo"));
+        model.setImageAttribute(QStringLiteral("src"), QStringLiteral("photo.png"));
+        model.recordChange(ULV::FromCommand, ULV::GeneralChange);
+        ULVItem *area = drawRect(model, 1);
+        area->setColor(QColor(200, 10, 10));
+        model.recordChange(ULV::FromItemProperties, ULV::GeneralChange);
+        model.setSaved(true);
+        const auto shownIsSnapshot = [&model] {
+            return model.shownCode() == model.code(false).toUtf8()
+                && model.shownCode().isSharedWith(model.history().currentPacked());
+        };
+        QVERIFY(shownIsSnapshot());
+
+        const int steps = model.history().count();
+        area->setColor(QColor(0, 0, 255));
+        model.recordChange(ULV::FromItemProperties, ULV::GeneralChange);
+        QCOMPARE(model.history().count(), steps + 1);
+        QVERIFY(!model.isSaved());
+        QVERIFY(model.code(true).contains(QString::number(QColor(0, 0, 255).rgb())));
+        QVERIFY(shownIsSnapshot());
+
+        model.undo();
+        QCOMPARE(model.items().at(0)->color(), QColor(200, 10, 10));
+        QVERIFY(model.isSaved());
+        QVERIFY(shownIsSnapshot());
+        model.redo();
+        QCOMPARE(model.items().at(0)->color(), QColor(0, 0, 255));
+        QVERIFY(!model.isSaved());
+        QVERIFY(shownIsSnapshot());
+
+        // the rewritten snapshots of a moved map are still the present state
+        model.moveToFile(m_dir.filePath(QStringLiteral("sub/x.map")));
+        QVERIFY(model.shownCode().contains("src=\"../photo.png\""));
+        QVERIFY(shownIsSnapshot());
+
+        // a change of the document not yet recorded is shown as it is
+        model.setImageAttribute(QStringLiteral("alt"), QStringLiteral("plan"));
+        QVERIFY(!model.shownCode().isSharedWith(model.history().currentPacked()));
+    }
+
     void undoRecordsNothing()
     {
         ULVModel model;

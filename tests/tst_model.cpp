@@ -233,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(model.codeForFile(m_dir.filePath(QStringLiteral("elsewhere/y.map"))), code);
         model.moveToFile(m_dir.filePath(QStringLiteral("elsewhere/y.map")));
         QCOMPARE(model.code(true), code);
-        QCOMPARE(model.history().current(), code);
+        QCOMPARE(model.history().current(), model.code(false));
 
         ULVModel relative;
         relative.setFileName(m_dir.filePath(QStringLiteral("maps/x.map")));

@@ -27,26 +27,33 @@ bool ULVHistory::push(const QString &snapshot)
 
 bool ULVHistory::pushPacked(QByteArray packed)
 {
-    if (!m_list.isEmpty() && packed == m_list.at(m_index))
+    return pushSnapshot({std::move(packed), {}});
+}
+
+bool ULVHistory::pushSnapshot(ULVSnapshot snapshot)
+{
+    if (!m_list.isEmpty() && snapshot == m_list.at(m_index))
         return false;
     // Kept for long: only the bytes written stay allocated (a text shared
     // with its writer's spare room is copied once here).
-    if (packed.capacity() > packed.size())
-        packed.squeeze();
+    if (snapshot.code.capacity() > snapshot.code.size())
+        snapshot.code.squeeze();
+    if (snapshot.colors.capacity() > snapshot.colors.size())
+        snapshot.colors.squeeze();
     while (m_index < m_list.size() - 1)
         m_list.removeLast();
     if (m_limit != 0 && m_list.size() == m_limit) {
         m_list.removeFirst();
         --m_index;
     }
-    m_list.append(std::move(packed));
+    m_list.append(std::move(snapshot));
     ++m_index;
     return true;
 }
 
 QString ULVHistory::current() const
 {
-    return unpack(m_list.at(m_index));
+    return unpack(m_list.at(m_index).code);
 }
 
 void ULVHistory::back()
@@ -63,14 +70,14 @@ void ULVHistory::forward()
 
 void ULVHistory::rewrite(const std::function<void(QByteArray &)> &edit)
 {
-    for (QByteArray &packed : m_list)
-        edit(packed);
+    for (ULVSnapshot &snapshot : m_list)
+        edit(snapshot.code);
 }
 
 qint64 ULVHistory::storedBytes() const
 {
     qint64 total = 0;
-    for (const QByteArray &packed : m_list)
-        total += packed.size();
+    for (const ULVSnapshot &snapshot : m_list)
+        total += snapshot.code.size() + snapshot.colors.size() * qsizetype(sizeof(QRgb));
     return total;
 }

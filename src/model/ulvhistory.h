@@ -2,17 +2,31 @@
 #define ULVHISTORY_H
 
 #include <QByteArray>
+#include <QRgb>
 #include <QString>
 #include <QVector>
 
 #include <functional>
 
-// A document's snapshots of its map code, oldest first, with the index of the
-// one that matches the document's present state (-1 while empty) and the most
+// One state of a document: its map code as UTF-8 and, apart, the areas' pen
+// colours in the order of the areas. Kept apart, the colours leave the code
+// as the code viewer shows it, so that the viewer can share its bytes.
+struct ULVSnapshot
+{
+    QByteArray code;
+    QVector<QRgb> colors;
+
+    bool isEmpty() const { return code.isEmpty(); }
+    bool operator==(const ULVSnapshot &other) const { return code == other.code && colors == other.colors; }
+    bool operator!=(const ULVSnapshot &other) const { return !(*this == other); }
+};
+
+// A document's snapshots, oldest first, with the index of the one that
+// matches the document's present state (-1 while empty) and the most
 // snapshots kept (0: no limit).
 //
-// Snapshots are kept as UTF-8, half the size of the UTF-16 text for map code,
-// which is nearly all ASCII (compressing them would save more memory but cost
+// The code is kept as UTF-8, half the size of the UTF-16 text for map code,
+// which is nearly all ASCII (compressing it would save more memory but cost
 // a large map more time on every recorded change than writing its code).
 // Equal texts give equal stored bytes, so the duplicate check stays a plain
 // comparison of texts.
@@ -27,7 +41,8 @@ public:
     // The same for a snapshot already in its stored form (see pack); the
     // stored copy keeps no spare room.
     bool pushPacked(QByteArray packed);
-    // The snapshot at the index; the history must not be empty.
+    bool pushSnapshot(ULVSnapshot snapshot);
+    // The snapshot's code at the index; the history must not be empty.
     QString current() const;
     void back();
     void forward();
@@ -47,11 +62,11 @@ public:
     static QByteArray pack(const QString &snapshot);
     static QString unpack(const QByteArray &packed);
     // The stored form of current(); the history must not be empty.
-    QByteArray currentPacked() const { return m_list.at(m_index); }
+    QByteArray currentPacked() const { return m_list.at(m_index).code; }
+    const ULVSnapshot &currentSnapshot() const { return m_list.at(m_index); }
 
 private:
-
-    QVector<QByteArray> m_list;
+    QVector<ULVSnapshot> m_list;
     int m_index = -1;
     int m_limit;
 };

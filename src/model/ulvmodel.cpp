@@ -113,6 +113,7 @@ void ULVModel::setFileName(const QString &path)
 void ULVModel::setImageAttribute(const QString &name, const QString &value)
 {
     m_imageAttributes.insert(name, value);
+    m_snapshotRevision = 0;
     if (name == ULV::ATTR_SRC)
         loadImage();
 }
@@ -120,6 +121,7 @@ void ULVModel::setImageAttribute(const QString &name, const QString &value)
 void ULVModel::addNewItems(std::vector<std::unique_ptr<ULVItem>> items)
 {
     m_items.reserve(m_items.size() + qsizetype(items.size()));
+    m_snapshotRevision = 0;
     for (std::unique_ptr<ULVItem> &item : items)
         m_items.append(item.release()); // owned by the document
 }
@@ -136,6 +138,7 @@ void ULVModel::addItem(ULVItem *item)
         m_dropped.erase(dropped);
     }
     m_items.append(item);
+    m_snapshotRevision = 0;
 }
 
 void ULVModel::removeItem(ULVItem *item)
@@ -144,6 +147,7 @@ void ULVModel::removeItem(ULVItem *item)
     if (index < 0)
         return;
     m_items.remove(index);
+    m_snapshotRevision = 0;
     if (m_currentItem == item)
         m_currentItem = nullptr;
     dropItem(item);
@@ -172,6 +176,7 @@ bool ULVModel::moveItem(int from, int to)
     if (from < 0 || to < 0 || from >= m_items.size() || to >= m_items.size())
         return false;
     m_items.move(from, to);
+    m_snapshotRevision = 0;
     return true;
 }
 
@@ -190,22 +195,36 @@ void ULVModel::setSaved(bool saved)
 {
     m_saved = saved;
     if (saved) {
-        m_savedCode = codeUtf8(true);
-        m_savedCode.squeeze();
+        m_savedState = snapshot();
+        m_savedState.code.squeeze();
         m_savedRevision = m_revision;
         shareSavedCode();
     }
 }
 
-// The file's code and the present snapshot are most often the same text: one
+// The file's state and the present snapshot are most often the same: one
 // copy serves both (a large map's code is tens of megabytes).
 void ULVModel::shareSavedCode()
 {
-    if (m_history.isEmpty() || m_savedCode.isEmpty())
+    if (m_history.isEmpty() || m_savedState.isEmpty())
         return;
-    const QByteArray current = m_history.currentPacked();
-    if (current == m_savedCode)
-        m_savedCode = current;
+    const ULVSnapshot &current = m_history.currentSnapshot();
+    if (current == m_savedState)
+        m_savedState = current;
+}
+
+QByteArray ULVModel::shownCode() const
+{
+    if (!m_history.isEmpty() && m_snapshotRevision == m_revision)
+        return m_history.currentPacked();
+    return codeUtf8(false);
+}
+
+void ULVModel::restoreColors(const QVector<QRgb> &colors)
+{
+    const qsizetype count = qMin(colors.size(), m_items.size());
+    for (qsizetype i = 0; i < count; ++i)
+        m_items.at(i)->setColor(QColor::fromRgb(colors.at(i)));
 }
 
 void ULVModel::recordChange(ULV::ChangeOrigin origin, ULV::ChangeDetail detail)
@@ -214,10 +233,11 @@ void ULVModel::recordChange(ULV::ChangeOrigin origin, ULV::ChangeDetail detail)
     m_changeDetail = detail;
     // a change that leaves the code as it was (selection, view settings) keeps
     // the revision, so no crash-recovery copy is written again for it
-    if (m_history.pushPacked(codeUtf8(true)))
+    if (m_history.pushSnapshot(snapshot()))
         m_revision = nextRevision();
-    // the snapshot just stored is the present code
-    m_saved = !m_savedCode.isEmpty() && m_history.currentPacked() == m_savedCode;
+    m_snapshotRevision = m_revision;
+    // the snapshot just stored is the present state
+    m_saved = !m_savedState.isEmpty() && m_history.currentSnapshot() == m_savedState;
     if (m_saved)
         shareSavedCode();
 
@@ -248,11 +268,12 @@ void ULVModel::startHistory()
     // Just after setSaved(true), as when a file is opened, the code the file
     // holds is the present code: writing a large map's code again would
     // cost as much as reading it.
-    if (m_saved && m_savedRevision == m_revision && !m_savedCode.isEmpty()) {
-        m_history.pushPacked(m_savedCode);
+    m_snapshotRevision = m_revision;
+    if (m_saved && m_savedRevision == m_revision && !m_savedState.isEmpty()) {
+        m_history.pushSnapshot(m_savedState);
         return;
     }
-    m_history.pushPacked(codeUtf8(true));
+    m_history.pushSnapshot(snapshot());
     shareSavedCode();
 }
 
@@ -284,10 +305,14 @@ void ULVModel::stepHistory(bool forward)
         m_history.forward();
     else
         m_history.back();
-    readCode(m_history.current(), nullptr, nullptr, nullptr);
+    const ULVSnapshot &state = m_history.currentSnapshot();
+    if (readCode(QString::fromUtf8(state.code), nullptr, nullptr, nullptr)) {
+        restoreColors(state.colors);
+        m_snapshotRevision = m_revision;
+    }
     m_currentItem = nullptr;
-    // The document equals its file again exactly when its code does.
-    m_saved = !m_savedCode.isEmpty() && codeUtf8(true) == m_savedCode;
+    // The document equals its file again exactly when its state does.
+    m_saved = !m_savedState.isEmpty() && state == m_savedState;
 }
 
 #include "moc_ulvmodel.cpp"

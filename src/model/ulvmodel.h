@@ -159,6 +159,13 @@ public:
     // relative file path is rewritten relative to that file's folder (the
     // working folder stands for a map never saved); anything else stays.
     QString imageSourceFor(const QString &fileName) const;
+    // code(false) as the code viewer shows it: the current snapshot's bytes,
+    // shared, while the history holds the present state (a large map's code
+    // is then neither written nor held twice), else written. The history
+    // holds it from a recorded change, an undo or a redo until the document's
+    // image attributes or list of areas change; an area changed in place is
+    // seen once its change is recorded, as every view sees it.
+    QByteArray shownCode() const;
     // code(true) as it will be once the map is moved to fileName: what saving
     // there writes.
     QString codeForFile(const QString &fileName) const;
@@ -172,9 +179,9 @@ public:
     bool readCode(const QString &code, QString *errorMessage = nullptr,
                   int *errorLine = nullptr, int *errorColumn = nullptr);
 
-    // Notes the change, stores a snapshot of code(true) unless it equals the
-    // current one, sets the saved flag by comparing that code with the file's
-    // (see isSaved) and emits changed().
+    // Notes the change, stores a snapshot (code(false) and the areas' colours)
+    // unless it equals the current one, sets the saved flag by comparing it
+    // with the file's state (see isSaved) and emits changed().
     void recordChange(ULV::ChangeOrigin origin, ULV::ChangeDetail detail);
     // Stores the present map code as the first snapshot of an empty history
     // (records nothing, emits nothing), so that undo can come back to the
@@ -196,6 +203,9 @@ private:
     static quint64 nextRevision();
     static void rebaseSnapshot(QByteArray &packed, const QString &oldFolder, const QString &newFolder);
     QByteArray writeCode(bool withColors, const QString *imageSource) const;
+    ULVSnapshot snapshot() const;
+    // Puts back the areas' colours of a snapshot, in the order of the areas.
+    void restoreColors(const QVector<QRgb> &colors);
     void stepHistory(bool forward);
     void shareSavedCode();
     void dropItem(ULVItem *item);
@@ -234,11 +244,13 @@ private:
     quint64 m_revision;
     // The file the image was decoded from, to reuse it when unchanged.
     ImageKey m_imageKey;
-    // Packed map code at the last read from or write to the file; empty when
-    // the document has never equalled a file.
-    QByteArray m_savedCode;
-    // The revision m_savedCode was taken at.
+    // The state at the last read from or write to the file; empty when the
+    // document has never equalled a file.
+    ULVSnapshot m_savedState;
+    // The revision m_savedState was taken at.
     quint64 m_savedRevision = 0;
+    // The revision the history's current snapshot holds (see shownCode).
+    quint64 m_snapshotRevision = 0;
     // Length of the last map code written, to size the next one at once.
     mutable qsizetype m_codeSizeHint = 0;
 };

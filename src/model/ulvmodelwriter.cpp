@@ -114,6 +114,16 @@ QByteArray ULVModel::codeUtf8(bool withColors) const
     return writeCode(withColors, nullptr);
 }
 
+ULVSnapshot ULVModel::snapshot() const
+{
+    ULVSnapshot state;
+    state.code = writeCode(false, nullptr);
+    state.colors.reserve(m_items.size());
+    for (const ULVItem *item : m_items)
+        state.colors.append(item->sceneItem() ? item->sceneItem()->penRgb() : item->color().rgb());
+    return state;
+}
+
 QString ULVModel::imageSourceFor(const QString &fileName) const
 {
     return rebasedImageSource(m_imageAttributes.value(ULV::ATTR_SRC), folderOf(m_fileName), folderOf(fileName));
@@ -134,7 +144,11 @@ void ULVModel::moveToFile(const QString &fileName)
         const QString moved = rebasedImageSource(*src, oldFolder, newFolder);
         if (moved != *src) {
             *src = moved;
+            // the current snapshot, rewritten below, stays the present state
+            const bool inHistory = m_snapshotRevision == m_revision;
             m_revision = nextRevision();
+            if (inHistory)
+                m_snapshotRevision = m_revision;
         }
         // Undo must find the image too: every snapshot's src moves the same way.
         m_history.rewrite([&](QByteArray &packed) { rebaseSnapshot(packed, oldFolder, newFolder); });

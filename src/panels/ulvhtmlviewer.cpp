@@ -267,7 +267,7 @@ void ULVHTMLViewer::updateFromModel(ULVModel *model)
         // A map shown again as it was left keeps its text: its code need not
         // even be written. Its revision changes with every recorded change.
         if (!switched || !page->fromModel || page->revision != m_model->revision()) {
-            setUtf8(m_model->codeUtf8(false), false);
+            setUtf8(m_model->shownCode(), false);
             page->revision = m_model->revision();
             page->fromModel = true;
         }
@@ -306,6 +306,10 @@ void ULVHTMLViewer::setUtf8(QByteArray text, bool whole)
         page.text = std::move(text);
         m_lastScanned = page.rebuild();
     } else {
+        if (text.isSharedWith(page.text)) {
+            m_lastScanned = 0;
+            return;
+        }
         const qsizetype oldSize = page.text.size();
         const qsizetype newSize = text.size();
         const qsizetype common = qMin(oldSize, newSize);
@@ -313,6 +317,9 @@ void ULVHTMLViewer::setUtf8(QByteArray text, bool whole)
         const char *b = text.constData();
         const qsizetype prefix = std::mismatch(a, a + common, b).first - a;
         if (prefix == oldSize && prefix == newSize) {
+            // the same bytes: holding the given copy lets an older one go
+            // (the model's snapshots are shared with the page)
+            page.text = std::move(text);
             m_lastScanned = 0;
             return;
         }
