@@ -6,6 +6,7 @@
 #include "ulvsceneitemresizer.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void cachedAreasPaintAsUncached_data();
     void cachedAreasPaintAsUncached();
     void layerFollowsViewSize();
+    void onlyAreasNearTheViewTakePixmaps();
 
 private:
     int messages = 0;
@@ -699,6 +701,24 @@ void TestSceneRefresh::layerFollowsViewSize()
 
     f.view->resize(800, 600);
     QTRY_COMPARE(layered(), 2);
+}
+
+// A map wider than the view: the areas far out of view take no pixmap until
+// the view is scrolled to them and rests.
+void TestSceneRefresh::onlyAreasNearTheViewTakePixmaps()
+{
+    SceneFixture f(6000, 500);
+    f.scene->setLayering(false);
+    ULVItem *near = f.addArea(ULV::RectShape, QStringLiteral("10,10,200,200"));
+    ULVItem *far = f.addArea(ULV::RectShape, QStringLiteral("5700,10,5900,200"));
+    f.view->horizontalScrollBar()->setValue(f.view->horizontalScrollBar()->minimum());
+    QTRY_COMPARE(near->sceneItem()->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+    QCOMPARE(far->sceneItem()->cacheMode(), QGraphicsItem::NoCache);
+
+    f.view->horizontalScrollBar()->setValue(f.view->horizontalScrollBar()->maximum());
+    QTRY_COMPARE(far->sceneItem()->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+    // an area once cached keeps its pixmap when it leaves the view
+    QCOMPARE(near->sceneItem()->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
 }
 
 QTEST_MAIN(TestSceneRefresh)

@@ -18,6 +18,7 @@
 #include <QGraphicsSceneWheelEvent>
 #include <QGraphicsView>
 #include <QPixmapCache>
+#include <QScrollBar>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QMenu>
@@ -95,8 +96,14 @@ ULVScene::ULVScene(QGraphicsView *view)
     m_arrangeAgain->setSingleShot(true);
     m_arrangeAgain->setInterval(100);
     connect(m_arrangeAgain, &QTimer::timeout, this, &ULVScene::arrangeLayers);
-    if (view)
+    if (view) {
         view->viewport()->installEventFilter(this);
+        // areas scrolled into view take their pixmaps once the view rests
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, m_cacheAgain,
+                qOverload<>(&QTimer::start));
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, m_cacheAgain,
+                qOverload<>(&QTimer::start));
+    }
 }
 
 bool ULVScene::eventFilter(QObject *watched, QEvent *event)

@@ -169,6 +169,9 @@ void ULVScene::rebuildItems()
         ULVSceneItem *item = area ? area->sceneItem() : nullptr;
         if (!item)
             continue;
+        // Only the areas in view take a pixmap (see cacheAreas): the
+        // toolkit's bookkeeping of one costs as much as a small area.
+        item->setCachingAllowed(false);
         item->setVisible(true);
         item->setCurrent(false);
         if (area == currentArea)
@@ -177,6 +180,7 @@ void ULVScene::rebuildItems()
             showItem(item);
     }
     arrangeLayers();
+    m_cacheAgain->start();
 }
 
 void ULVScene::clearItems()
@@ -265,9 +269,21 @@ void ULVScene::setZoom(double percent)
         arrangeLayers();
 }
 
+// The areas in view, and within half a view of it, may paint through their
+// pixmaps; the others keep whatever they had. A large map's areas mostly lie
+// out of view, and the toolkit keeps an item's cache bookkeeping for good
+// once it had one.
 void ULVScene::cacheAreas()
 {
-    const QList<QGraphicsItem *> all = items();
+    QList<QGraphicsItem *> all;
+    if (m_view) {
+        const QRectF shown = m_view->mapToScene(m_view->viewport()->rect()).boundingRect();
+        const double dx = shown.width() / 2.0;
+        const double dy = shown.height() / 2.0;
+        all = items(shown.adjusted(-dx, -dy, dx, dy), Qt::IntersectsItemBoundingRect);
+    } else {
+        all = items();
+    }
     for (QGraphicsItem *item : all) {
         if (auto *sceneItem = qgraphicsitem_cast<ULVSceneItem *>(item))
             sceneItem->setCachingAllowed(true);
