@@ -80,11 +80,10 @@ struct ULVSceneItem::Handles {
 };
 
 ULVSceneItem::ULVSceneItem(int shapeType, QGraphicsItem *parent, QGraphicsScene *scene)
-    : QGraphicsPolygonItem(parent)
+    : QGraphicsItem(parent)
     , m_shapeType(shapeType)
 {
     setPen(QPen(Qt::black));
-    setBrush(areaFill(false));
     if (isBoxShape())
         setBox(QRectF(0, 0, 0, 0));
     else
@@ -111,8 +110,17 @@ void ULVSceneItem::setPen(const QPen &pen)
     QPen outline(pen);
     outline.setWidth(0);
     outline.setCosmetic(true);
-    QAbstractGraphicsShapeItem::setPen(sharedOutline(outline));
+    const QPen &shared = sharedOutline(outline);
+    if (m_pen != shared) {
+        m_pen = shared;
+        update();
+    }
     noteChange();
+}
+
+QBrush ULVSceneItem::brush() const
+{
+    return areaFill(m_current);
 }
 
 void ULVSceneItem::setLayer(ULVAreaLayer *layer, bool layered)
@@ -186,7 +194,7 @@ QVariant ULVSceneItem::itemChange(GraphicsItemChange change, const QVariant &val
     }
     if (change == ItemSceneHasChanged)
         refreshCacheMode();
-    return QGraphicsPolygonItem::itemChange(change, value);
+    return QGraphicsItem::itemChange(change, value);
 }
 
 bool ULVSceneItem::isBoxShape() const
@@ -196,15 +204,18 @@ bool ULVSceneItem::isBoxShape() const
 
 void ULVSceneItem::setGeometry(const QPolygonF &polygon)
 {
-    setPolygon(polygon); // announces the change with the old bounds
-    m_bounds = polygon.boundingRect();
+    const QRectF bounds = polygon.boundingRect();
+    if (bounds != m_bounds) {
+        prepareGeometryChange(); // announces the change with the old bounds
+        m_bounds = bounds;
+    }
+    update();
     refreshCacheMode();
     noteChange();
 }
 
-// A box is its bounds alone: the base class's polygon stays empty, which
-// spares a large map an array per rectangle and circle. Bounds, shape and
-// painting all come from the box.
+// A box is its bounds alone, which spares a large map an array per rectangle
+// and circle. Bounds, shape and painting all come from the box.
 void ULVSceneItem::setBox(const QRectF &signedBox)
 {
     const QRectF box = signedBox.normalized(); // a box of negative size keeps its place
@@ -453,7 +464,6 @@ void ULVSceneItem::updatePoint(int x, int y, int index)
 
 void ULVSceneItem::setCurrent(bool current)
 {
-    setBrush(areaFill(current));
     m_current = current;
     setHandlesVisible(current);
     setFlag(QGraphicsItem::ItemIsMovable, current);
@@ -495,8 +505,8 @@ QPainterPath ULVSceneItem::shape() const
 
 void ULVSceneItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    painter->setPen(pen());
-    painter->setBrush(brush());
+    painter->setPen(m_pen);
+    painter->setBrush(areaFill(m_current));
     if (m_shapeType == ULV::CircleShape)
         painter->drawEllipse(m_bounds);
     else if (m_shapeType == ULV::RectShape)

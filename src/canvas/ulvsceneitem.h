@@ -1,7 +1,9 @@
 #ifndef ULVSCENEITEM_H
 #define ULVSCENEITEM_H
 
-#include <QGraphicsPolygonItem>
+#include <QBrush>
+#include <QGraphicsItem>
+#include <QPen>
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
@@ -29,8 +31,10 @@ class ULVSceneItemPolygonPoint;
 // The item is no QObject: a large map has one per area, and the object's own
 // data cost more than the geometry. Handle drags reach it through connections
 // whose context is the handle, and it tells the canvas of a finished drag
-// through ULVAreaHost. ULVAreaPointer stands in for QPointer.
-class ULVSceneItem : public QGraphicsPolygonItem
+// through ULVAreaHost. ULVAreaPointer stands in for QPointer. For the same
+// reason it is a plain QGraphicsItem: the toolkit's shape items keep a pen,
+// a brush, a polygon and bounds of their own beside the item's.
+class ULVSceneItem : public QGraphicsItem
 {
 public:
     enum { Type = UserType + 1 };
@@ -66,13 +70,15 @@ public:
     QVector<ULVSceneItemResizer *> resizers() const;
     QVector<ULVSceneItemPolygonPoint *> vertexHandles() const;
 
-    // Sets the outline pen (its colour is the area's colour) and repaints. It
-    // hides the base class's setPen to note the colour for the map code
-    // writer: always set the pen through a ULVSceneItem pointer.
+    // Sets the outline pen (its colour is the area's colour) and repaints.
     void setPen(const QPen &pen);
-    // pen() is that of QAbstractGraphicsShapeItem, always cosmetic (one
-    // device pixel at any zoom). penRgb() is its colour's ARGB value.
+    // The outline pen, always cosmetic (one device pixel at any zoom);
+    // penRgb() is its colour's ARGB value.
+    QPen pen() const { return m_pen; }
     QRgb penRgb() const { return m_penRgb; }
+    // The fill: one of two brushes shared by every area, the current area's
+    // darker.
+    QBrush brush() const;
 
     // The scale of the view showing the item (1 at zoom 100 %). Handles are
     // drawn at the inverse scale so they keep their size on screen. The item
@@ -141,6 +147,7 @@ private:
     QRgb m_penRgb = 0xff000000;
     int m_width = 0;
     int m_height = 0;
+    QPen m_pen; // shared with the areas of the same colour
     QPolygonF m_points;
     QRectF m_bounds;
     // The handles and the state of a handle drag, made with the handles:

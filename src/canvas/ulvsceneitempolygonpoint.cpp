@@ -24,9 +24,9 @@ void ULVSceneItemPolygonPoint::updatePosition()
     const auto *item = qgraphicsitem_cast<const ULVSceneItem *>(owner);
     const double s = item ? 1.0 / item->viewScale() : 1.0;
     setScale(s);
-    const auto *polygonOwner = dynamic_cast<QGraphicsPolygonItem *>(owner);
-    if (polygonOwner && m_index >= 0 && m_index < polygonOwner->polygon().size()) {
-        const QPointF vertex = polygonOwner->polygon().at(m_index);
+    const QVector<QPointF> vertices = item ? item->points() : QVector<QPointF>();
+    if (m_index >= 0 && m_index < vertices.size()) {
+        const QPointF vertex = vertices.at(m_index);
         const int x = truncToInt(vertex.x());
         const int y = truncToInt(vertex.y());
         setPos(x - s * pixmap().width() * 0.5, y - s * pixmap().height() * 0.5);
