@@ -201,6 +201,14 @@ void TestChecker::findings_data()
                + area("shape=\"rect\" coords=\"0,0,5,5\"")
         << QStringList{"image-alt@-1", "area-alt@0", "dubious-href@0", "small-target@0",
                        "unreachable@1>0", "no-link@1"};
+    // found check by check, listed area by area
+    QTest::newRow("findings of several checks interleaved by area")
+        << img
+        << area("shape=\"rect\" coords=\"0,0,5,5\" href=\"a.html\"")
+               + area("shape=\"rect\" coords=\"20,0,25,5\" href=\"b.html\"")
+               + area("shape=\"rect\" coords=\"40,0,45,5\" href=\"c.html\"")
+        << QStringList{"area-alt@0", "small-target@0", "area-alt@1", "small-target@1",
+                       "area-alt@2", "small-target@2"};
 }
 
 void TestChecker::findings()

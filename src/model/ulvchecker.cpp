@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <numeric>
 
 #include "ulv.h"
 #include "ulvgeometry.h"
@@ -208,7 +209,7 @@ class CheckRun
     Q_DECLARE_TR_FUNCTIONS(ULVChecker)
 public:
     CheckRun(const ULVChecker &checker, const ULVModel &model)
-        : m_checker(checker), m_model(model), m_items(model.items()), m_hits(model)
+        : m_checker(checker), m_model(model), m_items(model.items())
     {
         const QImage *image = model.image();
         if (image && !image->isNull())
@@ -220,17 +221,9 @@ public:
         checkImage();
         checkTexts();
         checkGeometry();
-        // Stable: within one area and severity, the findings keep the order of
-        // the checks.
-        const QStringList order = ULVChecker::checkIds();
-        std::stable_sort(m_findings.begin(), m_findings.end(),
-                         [&order](const ULVFinding &a, const ULVFinding &b) {
-                             if (a.area != b.area)
-                                 return a.area < b.area;
-                             if (a.severity != b.severity)
-                                 return a.severity < b.severity;
-                             return order.indexOf(a.check) < order.indexOf(b.check);
-                         });
+        // a large map's lookup grid and shapes are tens of megabytes
+        m_hits = ULVHitTester();
+        sortFindings();
         // kept for as long as the document is shown: no room for more
         m_findings.squeeze();
         return m_findings;
@@ -238,6 +231,48 @@ public:
 
 private:
     bool enabled(const QString &check) const { return m_checker.isEnabled(check); }
+
+    // By area, then severity, then the order of the checks; stable, so within
+    // one check the findings keep the order they were found in. The order is
+    // worked out on indexes and applied in place: a sort of the findings
+    // themselves would take a second array of them (one per area on a large
+    // map of small targets).
+    void sortFindings()
+    {
+        const QStringList ids = ULVChecker::checkIds();
+        std::vector<int> rank(std::size_t(m_findings.size()));
+        for (qsizetype i = 0; i < m_findings.size(); ++i)
+            rank[std::size_t(i)] = int(ids.indexOf(m_findings.at(i).check));
+        std::vector<int> order(rank.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [this, &rank](int a, int b) {
+            const ULVFinding &x = m_findings.at(a);
+            const ULVFinding &y = m_findings.at(b);
+            if (x.area != y.area)
+                return x.area < y.area;
+            if (x.severity != y.severity)
+                return x.severity < y.severity;
+            return rank[std::size_t(a)] < rank[std::size_t(b)];
+        });
+        // Position k takes the finding order[k]: each cycle of the
+        // permutation is walked once, an index set to -1 once placed.
+        for (std::size_t start = 0; start < order.size(); ++start) {
+            if (order[start] < 0 || std::size_t(order[start]) == start) {
+                order[start] = -1;
+                continue;
+            }
+            ULVFinding held = std::move(m_findings[qsizetype(start)]);
+            std::size_t k = start;
+            while (std::size_t(order[k]) != start) {
+                const std::size_t from = std::size_t(order[k]);
+                m_findings[qsizetype(k)] = std::move(m_findings[qsizetype(from)]);
+                order[k] = -1;
+                k = from;
+            }
+            m_findings[qsizetype(k)] = std::move(held);
+            order[k] = -1;
+        }
+    }
 
     void add(const QString &check, int area, const QString &message, int otherArea = -1)
     {
@@ -344,6 +379,7 @@ private:
             || enabled(PartlyOutside) || enabled(SmallTarget) || enabled(SelfCrossing) || enabled(Overlap);
         if (!anyGeometry)
             return;
+        m_hits = ULVHitTester(m_model);
         const bool knowImage = !m_imageRect.isNull();
         for (int i = 0; i < m_hits.count(); ++i) {
             if (!m_hits.isUsable(i) || hasNoSurface(m_hits.shape(i))) {
@@ -446,7 +482,7 @@ private:
     const ULVChecker &m_checker;
     const ULVModel &m_model;
     const QVector<ULVItem *> m_items;
-    const ULVHitTester m_hits;
+    ULVHitTester m_hits; // made for the geometry checks only
     QRect m_imageRect; // null when the image's size is unknown
     QVector<ULVFinding> m_findings;
     QSet<QString> m_messages; // the sentences said so far

@@ -38,6 +38,9 @@ struct ULVFinding {
             && area == other.area && otherArea == other.otherArea && rule == other.rule;
     }
 };
+// A list of findings grows in place (one per area on a large map of small
+// targets) rather than through a second array.
+Q_DECLARE_TYPEINFO(ULVFinding, Q_RELOCATABLE_TYPE);
 
 // The map checker: reads a document and lists what would go wrong with it on a
 // web page (accessibility failures, areas no click reaches, dubious links).
