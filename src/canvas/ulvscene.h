@@ -157,6 +157,9 @@ protected:
 
 private:
     void cacheAreas();
+    // The view's scene rectangle and half a view around it (null without a
+    // view): the areas there may paint through pixmaps.
+    QRectF nearView() const;
     // Puts every area of the document either in the layer or out of it: the
     // layer is used when all the areas fit in one picture at the present
     // zoom. The areas that paint themselves are those of liveAreas().

@@ -165,13 +165,14 @@ void ULVScene::rebuildItems()
         return;
     const QVector<ULVItem *> areas = m_model->items();
     ULVItem *currentArea = m_model->currentItem();
+    // Only the areas near the view take a pixmap (see cacheAreas): the
+    // toolkit's bookkeeping of one costs as much as a small area.
+    const QRectF near = nearView();
     for (ULVItem *area : areas) {
         ULVSceneItem *item = area ? area->sceneItem() : nullptr;
         if (!item)
             continue;
-        // Only the areas in view take a pixmap (see cacheAreas): the
-        // toolkit's bookkeeping of one costs as much as a small area.
-        item->setCachingAllowed(false);
+        item->setCachingAllowed(near.isNull() || near.intersects(item->sceneBoundingRect()));
         item->setVisible(true);
         item->setCurrent(false);
         if (area == currentArea)
@@ -269,21 +270,23 @@ void ULVScene::setZoom(double percent)
         arrangeLayers();
 }
 
-// The areas in view, and within half a view of it, may paint through their
-// pixmaps; the others keep whatever they had. A large map's areas mostly lie
-// out of view, and the toolkit keeps an item's cache bookkeeping for good
-// once it had one.
+QRectF ULVScene::nearView() const
+{
+    if (!m_view)
+        return QRectF();
+    const QRectF shown = m_view->mapToScene(m_view->viewport()->rect()).boundingRect();
+    const double dx = shown.width() / 2.0;
+    const double dy = shown.height() / 2.0;
+    return shown.adjusted(-dx, -dy, dx, dy);
+}
+
+// The areas near the view may paint through their pixmaps; the others keep
+// whatever they had. A large map's areas mostly lie out of view, and the
+// toolkit keeps an item's cache bookkeeping for good once it had one.
 void ULVScene::cacheAreas()
 {
-    QList<QGraphicsItem *> all;
-    if (m_view) {
-        const QRectF shown = m_view->mapToScene(m_view->viewport()->rect()).boundingRect();
-        const double dx = shown.width() / 2.0;
-        const double dy = shown.height() / 2.0;
-        all = items(shown.adjusted(-dx, -dy, dx, dy), Qt::IntersectsItemBoundingRect);
-    } else {
-        all = items();
-    }
+    const QRectF near = nearView();
+    const QList<QGraphicsItem *> all = near.isNull() ? items() : items(near, Qt::IntersectsItemBoundingRect);
     for (QGraphicsItem *item : all) {
         if (auto *sceneItem = qgraphicsitem_cast<ULVSceneItem *>(item))
             sceneItem->setCachingAllowed(true);
