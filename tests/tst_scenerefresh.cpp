@@ -704,7 +704,7 @@ void TestSceneRefresh::layerFollowsViewSize()
 }
 
 // A map wider than the view: the areas far out of view take no pixmap until
-// the view is scrolled to them and rests.
+// the view is scrolled near them, and then before the view paints them.
 void TestSceneRefresh::onlyAreasNearTheViewTakePixmaps()
 {
     SceneFixture f(6000, 500);
@@ -714,9 +714,12 @@ void TestSceneRefresh::onlyAreasNearTheViewTakePixmaps()
     f.view->horizontalScrollBar()->setValue(f.view->horizontalScrollBar()->minimum());
     QTRY_COMPARE(near->sceneItem()->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
     QCOMPARE(far->sceneItem()->cacheMode(), QGraphicsItem::NoCache);
+    // past the settling of the view's first size, when the pixmaps wait
+    QTest::qWait(600);
+    QCOMPARE(far->sceneItem()->cacheMode(), QGraphicsItem::NoCache);
 
     f.view->horizontalScrollBar()->setValue(f.view->horizontalScrollBar()->maximum());
-    QTRY_COMPARE(far->sceneItem()->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+    QCOMPARE(far->sceneItem()->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
     // an area once cached keeps its pixmap when it leaves the view
     QCOMPARE(near->sceneItem()->cacheMode(), QGraphicsItem::DeviceCoordinateCache);
 }

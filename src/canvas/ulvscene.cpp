@@ -98,18 +98,17 @@ ULVScene::ULVScene(QGraphicsView *view)
     connect(m_arrangeAgain, &QTimer::timeout, this, &ULVScene::arrangeLayers);
     if (view) {
         view->viewport()->installEventFilter(this);
-        // areas scrolled into view take their pixmaps once the view rests
-        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, m_cacheAgain,
-                qOverload<>(&QTimer::start));
-        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, m_cacheAgain,
-                qOverload<>(&QTimer::start));
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ULVScene::viewScrolled);
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ULVScene::viewScrolled);
     }
 }
 
 bool ULVScene::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && m_view && watched == m_view->viewport())
+    if (event->type() == QEvent::Resize && m_view && watched == m_view->viewport()) {
         m_arrangeAgain->start();
+        m_cacheAgain->start(); // more areas may be near the view
+    }
     return QGraphicsScene::eventFilter(watched, event);
 }
 

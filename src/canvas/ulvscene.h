@@ -157,6 +157,8 @@ protected:
 
 private:
     void cacheAreas();
+    void viewScrolled();
+    void allowCaching(const QList<QGraphicsItem *> &items);
     // The view's scene rectangle and half a view around it (null without a
     // view): the areas there may paint through pixmaps.
     QRectF nearView() const;
@@ -234,6 +236,8 @@ private:
     // Areas paint directly while the zoom is changing and through cached
     // pixmaps again once it has settled (see setZoom).
     QTimer *m_cacheAgain = nullptr;
+    // Where the areas were last allowed their pixmaps (see viewScrolled).
+    QRectF m_cachedNear;
     // In the scene while it paints areas; the areas it paints point to it.
     std::unique_ptr<ULVAreaLayer> m_areaLayer;
     bool m_layering = true;

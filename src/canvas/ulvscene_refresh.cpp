@@ -14,6 +14,7 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 
 #include <algorithm>
@@ -180,8 +181,8 @@ void ULVScene::rebuildItems()
         if (item->scene() != this)
             showItem(item);
     }
+    m_cachedNear = near;
     arrangeLayers();
-    m_cacheAgain->start();
 }
 
 void ULVScene::clearItems()
@@ -263,8 +264,10 @@ void ULVScene::setZoom(double percent)
             sceneItem->setViewScale(percent / 100.0);
         }
     }
-    if (rescaled)
+    if (rescaled) {
+        m_cachedNear = QRectF();
         m_cacheAgain->start();
+    }
     m_areaLayer->setViewScale(percent / 100.0);
     if (rescaled)
         arrangeLayers();
@@ -286,8 +289,30 @@ QRectF ULVScene::nearView() const
 void ULVScene::cacheAreas()
 {
     const QRectF near = nearView();
-    const QList<QGraphicsItem *> all = near.isNull() ? items() : items(near, Qt::IntersectsItemBoundingRect);
-    for (QGraphicsItem *item : all) {
+    allowCaching(near.isNull() ? items() : items(near, Qt::IntersectsItemBoundingRect));
+    m_cachedNear = near;
+}
+
+// A scroll brings areas near the view: they take their pixmaps before the
+// view paints, as they would have had them from the start. Only the strips
+// new since the last time are looked up.
+void ULVScene::viewScrolled()
+{
+    // while a zoom settles, the areas paint directly (see setZoom)
+    if (m_cacheAgain->isActive())
+        return;
+    const QRectF near = nearView();
+    if (near.isNull() || m_cachedNear.contains(near))
+        return;
+    const QRegion fresh = QRegion(near.toAlignedRect()).subtracted(QRegion(m_cachedNear.toAlignedRect()));
+    for (const QRect &strip : fresh)
+        allowCaching(items(QRectF(strip), Qt::IntersectsItemBoundingRect));
+    m_cachedNear = near;
+}
+
+void ULVScene::allowCaching(const QList<QGraphicsItem *> &items)
+{
+    for (QGraphicsItem *item : items) {
         if (auto *sceneItem = qgraphicsitem_cast<ULVSceneItem *>(item))
             sceneItem->setCachingAllowed(true);
     }
