@@ -112,10 +112,6 @@ ULVHeapReserve::~ULVHeapReserve()
     // the room left unused goes back to the system at the next free at the
     // top of the heap
     mallopt(M_TOP_PAD, DefaultTopPad);
-    // What the opening used for a while (the file's text, the reader's
-    // buffers) lies freed in huge pages that stay resident: the whole pages
-    // among it go back to the system now rather than never.
-    malloc_trim(0);
 }
 
 #else
