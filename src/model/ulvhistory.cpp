@@ -22,12 +22,7 @@ QString ULVHistory::unpack(const QByteArray &packed)
 
 bool ULVHistory::push(const QString &snapshot)
 {
-    return pushPacked(pack(snapshot));
-}
-
-bool ULVHistory::pushPacked(QByteArray packed)
-{
-    return pushSnapshot({std::move(packed), {}});
+    return pushSnapshot({pack(snapshot), {}});
 }
 
 bool ULVHistory::pushSnapshot(ULVSnapshot snapshot)

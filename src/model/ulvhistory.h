@@ -18,7 +18,6 @@ struct ULVSnapshot
 
     bool isEmpty() const { return code.isEmpty(); }
     bool operator==(const ULVSnapshot &other) const { return code == other.code && colors == other.colors; }
-    bool operator!=(const ULVSnapshot &other) const { return !(*this == other); }
 };
 
 // A document's snapshots, oldest first, with the index of the one that
@@ -38,9 +37,8 @@ public:
     // Stores the snapshot after the current one, dropping the redo tail and, at
     // the limit, the oldest; false (nothing changes) when it equals the current.
     bool push(const QString &snapshot);
-    // The same for a snapshot already in its stored form (see pack); the
-    // stored copy keeps no spare room.
-    bool pushPacked(QByteArray packed);
+    // The same for a snapshot already in its stored form (its code as pack
+    // gives it); the stored copy keeps no spare room.
     bool pushSnapshot(ULVSnapshot snapshot);
     // The snapshot's code at the index; the history must not be empty.
     QString current() const;

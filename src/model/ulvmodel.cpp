@@ -198,13 +198,13 @@ void ULVModel::setSaved(bool saved)
         m_savedState = snapshot();
         m_savedState.code.squeeze();
         m_savedRevision = m_revision;
-        shareSavedCode();
+        shareSavedState();
     }
 }
 
 // The file's state and the present snapshot are most often the same: one
 // copy serves both (a large map's code is tens of megabytes).
-void ULVModel::shareSavedCode()
+void ULVModel::shareSavedState()
 {
     if (m_history.isEmpty() || m_savedState.isEmpty())
         return;
@@ -239,7 +239,7 @@ void ULVModel::recordChange(ULV::ChangeOrigin origin, ULV::ChangeDetail detail)
     // the snapshot just stored is the present state
     m_saved = !m_savedState.isEmpty() && m_history.currentSnapshot() == m_savedState;
     if (m_saved)
-        shareSavedCode();
+        shareSavedState();
 
     // What was dropped before this change is shown by no view once the views
     // have refreshed for it, that is once changed() has been handled.
@@ -274,7 +274,7 @@ void ULVModel::startHistory()
         return;
     }
     m_history.pushSnapshot(snapshot());
-    shareSavedCode();
+    shareSavedState();
 }
 
 bool ULVModel::canUndo() const

@@ -207,7 +207,7 @@ private:
     // Puts back the areas' colours of a snapshot, in the order of the areas.
     void restoreColors(const QVector<QRgb> &colors);
     void stepHistory(bool forward);
-    void shareSavedCode();
+    void shareSavedState();
     void dropItem(ULVItem *item);
     void freeDropped();
 

@@ -102,6 +102,12 @@ QString folderOf(const QString &fileName)
     return fileName.isEmpty() ? QDir::currentPath() : QFileInfo(fileName).absolutePath();
 }
 
+// The colour an area is drawn and saved with.
+QRgb penColorOf(const ULVItem *item)
+{
+    return item->sceneItem() ? item->sceneItem()->penRgb() : item->color().rgb();
+}
+
 } // namespace
 
 QString ULVModel::code(bool withColors) const
@@ -120,7 +126,7 @@ ULVSnapshot ULVModel::snapshot() const
     state.code = writeCode(false, nullptr);
     state.colors.reserve(m_items.size());
     for (const ULVItem *item : m_items)
-        state.colors.append(item->sceneItem() ? item->sceneItem()->penRgb() : item->color().rgb());
+        state.colors.append(penColorOf(item));
     return state;
 }
 
@@ -223,7 +229,7 @@ QByteArray ULVModel::writeCode(bool withColors, const QString *imageSource) cons
         });
         if (withColors) {
             out += " color=\"";
-            appendNumber(out, item->sceneItem() ? item->sceneItem()->penRgb() : item->color().rgb());
+            appendNumber(out, penColorOf(item));
             out += '"';
         }
         out += "/>\n";
